@@ -1,0 +1,62 @@
+// The main menu and the tray menu. Items whose commands are not built yet do nothing.
+#include "app/VantorelMainForm.h"
+
+using ui::ssAlt;
+using ui::ssCtrl;
+using ui::ssShift;
+
+namespace {
+constexpr ui::TShortCut CtrlAlt(char key) { return {static_cast<WORD>(key), ssCtrl | ssAlt}; }
+}  // namespace
+
+void TVantorelForm::BuildMenus() {
+    ui::TMenuItem& main = MainMenu1.Items();
+    CMFile = main.Add(L"ﾌｧｲﾙ(&F)");
+    CMFileStart = CMFile->Add(L"記録開始(&S)", CtrlAlt('G'));
+    CMFileViewer = CMFile->Add(L"ﾋﾞｭｰﾜｰ(&V)", CtrlAlt('V'));
+    CMFile->Add(L"-");
+    CMFileExit = CMFile->Add(L"終了(&X)", {VK_F4, ssAlt});
+
+    CMEdit = main.Add(L"編集(&E)");
+    CMEditClearImage = CMEdit->Add(L"ｲﾒｰｼﾞ消去(&C)", {VK_F3, ssShift}, [this] { CMEditClearImageClick(); });
+
+    CMCapture = main.Add(L"ｷｬﾌﾟﾁｬ(&C)");
+    CMCaptureActiveWindow = CMCapture->Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'));
+    CMCaptureSelectWindow = CMCapture->Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'));
+    CMCaptureRectangle = CMCapture->Add(L"矩形領域(&R)", CtrlAlt('R'));
+    CMCapture->Add(L"-");
+    CMCaptureDelayActiveWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ", CtrlAlt('B'));
+    CMCaptureDelaySelectWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ 指定ｳｨﾝﾄﾞｳ", CtrlAlt('X'));
+    CMCaptureDelayRectangle = CMCapture->Add(L"ﾃﾞｨﾚｲ 矩形領域", CtrlAlt('S'));
+    CMCapture->Add(L"-");
+    CMOption = CMCapture->Add(L"ｵﾌﾟｼｮﾝ(&O)");
+    CMOptionToolBar = CMOption->Add(L"ﾂｰﾙﾊﾞｰ表示(&B)");
+    CMOptionToolBar->SetChecked(true);
+    CMOptionWindowName = CMOption->Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'));
+
+    CMWindow = main.Add(L"ｳｨﾝﾄﾞｳ(&W)");
+    CMWindowHide = CMWindow->Add(L"非表示(&H)", CtrlAlt('H'));
+
+    CMHelp = main.Add(L"ﾍﾙﾌﾟ(&H)");
+    CMHelpIndex = CMHelp->Add(L"ﾄﾋﾟｯｸの検索(&H)");
+    CMHelp->Add(L"-");
+    CMHelpAbout = CMHelp->Add(L"ﾊﾞｰｼﾞｮﾝ情報(&A)");
+
+    // The tray menu shows the shortcuts; the keys themselves are the hotkeys and the main menu's.
+    ui::TMenuItem& tray = TaskbarMenu.Items();
+    TaskMenuStart = tray.Add(L"記録開始(&G)", CtrlAlt('G'));
+    TaskMenuViewer = tray.Add(L"ﾋﾞｭｰﾜｰ(V)...", CtrlAlt('V'));
+    TaskMenuWindowHide = tray.Add(L"非表示(&H)", CtrlAlt('H'));
+    TaskMenuSep1 = tray.Add(L"-");
+    TaskMenuWindowName = tray.Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'));
+    tray.Add(L"-");
+    TaskMenuActiveWindow = tray.Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'));
+    TaskMenuSelectWindow = tray.Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'));
+    TaskMenuRectangle = tray.Add(L"矩形領域(&R)", CtrlAlt('R'));
+    tray.Add(L"-");
+    TaskMenuDelayActiveWindow = tray.Add(L"ﾃﾞｨﾚｲ・ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&B)", CtrlAlt('B'));
+    TaskMenuDelaySelectWindow = tray.Add(L"ﾃﾞｨﾚｲ・指定ｳｨﾝﾄﾞｳ(X)", CtrlAlt('X'));
+    TaskMenuDelayRectangle = tray.Add(L"ﾃﾞｨﾚｲ・矩形領域(&S)", CtrlAlt('S'));
+    tray.Add(L"-");
+    TaskMenuExit = tray.Add(L"終了(&E)");
+}

@@ -1,0 +1,121 @@
+#include "app/VantorelMainForm.h"
+
+#include "resources/Pictures.h"
+
+using ui::TAlign;
+using ui::TBevel;
+
+namespace {
+
+ui::TForm::Params MainFormParams() {
+    ui::TForm::Params params;
+    params.className = L"TVantorelForm";
+    return params;
+}
+
+constexpr int kRow1 = 6, kRow2 = 32, kHistoryRow = 64;
+constexpr int kEditHeight = 21, kButtonHeight = 24, kComboDrop = 200;
+constexpr int kLabelTop = 4;  // labels sit a little lower than the field beside them
+
+}  // namespace
+
+TVantorelForm::TVantorelForm()
+    : ui::TForm(MainFormParams()),
+      StatusBar(this, {600, 50}),
+      PageControlVantorel(this, TAlign::Client),
+      TabSheetClipBoard(&PageControlVantorel, L"ClipBoard"),
+      Panel1(&TabSheetClipBoard, TAlign::Top, 0, 0, 0, 89, {TBevel::Lowered, TBevel::None}),
+      Panel2(&Panel1, TAlign::Top, 0, 0, 0, 58),
+      Label1(&Panel2, L"Fo&lder", 8, kRow1 + kLabelTop, 46, 16),
+      EditFolder(&Panel2, 60, kRow1, 330, kEditHeight),
+      BitBtnBrowse(&Panel2, L"参照(&B)", 396, kRow1 - 2, 84, kButtonHeight),
+      BitBtnRecording(&Panel2, L"記録開始(&S)", 486, kRow1 - 2, 108, kButtonHeight),
+      CheckBoxHideWindow(&Panel2, L"隠す(&i)", 604, kRow1, 80, kEditHeight),
+      Label2(&Panel2, L"&Name", 8, kRow2 + kLabelTop, 46, 16),
+      EditName(&Panel2, 60, kRow2, 90, kEditHeight),
+      Label3(&Panel2, L"No&.", 158, kRow2 + kLabelTop, 24, 16),
+      CSpinEditNo(&Panel2, 184, kRow2, 58, kEditHeight, 0, 1000, 0),
+      Label4(&Panel2, L"St&ep", 250, kRow2 + kLabelTop, 30, 16),
+      CSpinEditStep(&Panel2, 282, kRow2, 50, kEditHeight, 0, 100, 1),
+      BitBtnReset(&Panel2, L"ﾘｾｯﾄ(&R)", 338, kRow2 - 2, 80, kButtonHeight),
+      Label7(&Panel2, L"&Delay", 426, kRow2 + kLabelTop, 34, 16),
+      CSpinEditDelay(&Panel2, 462, kRow2, 62, kEditHeight, 500, 5000, 1000),
+      Label9(&Panel2, L"T&ype", 532, kRow2 + kLabelTop, 30, 16),
+      ComboBoxType(&Panel2, 564, kRow2, 62, kComboDrop),
+      Label8(&Panel2, L"&Precision", 634, kRow2 + kLabelTop, 52, 16),
+      ComboBoxBits(&Panel2, 688, kRow2, 84, kComboDrop),
+      Label5(&Panel1, L"&Text", 8, kHistoryRow + kLabelTop - 4, 46, 16),
+      ComboBoxClipboardText(&Panel1, 60, kHistoryRow - 4, 470, kComboDrop),
+      Label6(&Panel1, L"Ma&xRows", 540, kHistoryRow + kLabelTop - 4, 52, 16),
+      CSpinEditMaxRows(&Panel1, 594, kHistoryRow - 4, 60, kEditHeight, 5, 1000, 5),
+      CheckTextClip(&Panel1, L"履歴を保存(&Z)", 664, kHistoryRow - 4, 112, kEditHeight),
+      ScrollBox1(&TabSheetClipBoard, TAlign::Client),
+      ImageCurrent(&ScrollBox1, TAlign::None, 0, 0, 0, 0, {.autoSize = true}),
+      TabSheetViewer(&PageControlVantorel, L"Viewer"),
+      Panel3(&TabSheetViewer, TAlign::Left, 0, 0, 193, 0),
+      SHTreeView1(&Panel3, TAlign::Top, 97),
+      Splitter2(&Panel3, TAlign::Top, &SHTreeView1),
+      Panel5(&Panel3, TAlign::Bottom, 0, 0, 0, 29),
+      FilterComboBox(&Panel5, 2, 4, 188, kComboDrop),
+      SHListView1(&Panel3, TAlign::Client, {{L"名前", 120}, {L"サイズ", 70}, {L"種類", 90}, {L"更新日時", 120}}),
+      Panel6(&TabSheetViewer, TAlign::Client, 0, 0, 0, 0),
+      Panel7(&Panel6, TAlign::Top, 0, 0, 0, 32),
+      Panel8(&Panel7, TAlign::Left, 0, 0, 196, 0),
+      BitBtnPrint(&Panel8, L"印刷(&P)...", 4, 4, 92, kButtonHeight),
+      BitBtnToClip(&Panel8, L"&To Clip", 100, 4, 92, kButtonHeight),
+      EditFileName(&Panel7, 200, 6, 300, kEditHeight, {.readOnly = true, .tabStop = false}),
+      ScrollBox3(&Panel6, TAlign::Client),
+      ImageView(&ScrollBox3, TAlign::None, 0, 0, 0, 0, {.autoSize = true}) {
+    SetText(L"Vantorel");
+    KeyPreview = true;
+    icon_ = vantorel::CreateMainIcon(32);
+    smallIcon_ = vantorel::CreateMainIcon(16);
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+
+    BuildMenus();
+    SetMenu(&MainMenu1);
+    SetBounds(120, 80, 790, 571);
+    BuildGlyphs();
+
+    CheckBoxHideWindow.SetState(1);
+    CheckTextClip.SetState(1);
+    for (const wchar_t* type : {L"BMP", L"JPEG"}) ComboBoxType.Add(type);
+    for (const wchar_t* bits : {L"ｸﾞﾚｰｽｹｰﾙ", L" 1Bit", L" 4Bit", L" 8Bit", L"15Bit", L"16Bit", L"24Bit", L"32Bit"}) {
+        ComboBoxBits.Add(bits);
+    }
+    for (const wchar_t* filter :
+         {L"BMP/JPEGﾌｧｲﾙ(*.BMP/*.JPG)", L"BMPﾌｧｲﾙ(*.BMP)", L"JPEGﾌｧｲﾙ(*.JPG)", L"すべてのﾌｧｲﾙ (*.*)"}) {
+        FilterComboBox.Add(filter);
+    }
+    FilterComboBox.SetItemIndex(0);
+    BitBtnToClip.SetDefault(true);
+
+    ComboBoxType.OnChange = [this] { ComboBoxTypeChange(); };
+    BitBtnReset.OnClick = [this] { BitBtnResetClick(); };
+    ComboBoxClipboardText.OnClick = [this] { ComboBoxClipboardTextClick(); };
+    ImageCurrent.OnDblClick = [this] { ImageCurrentDblClick(); };
+    ScrollBox1.OnDblClick = [this] { ImageCurrentDblClick(); };
+
+    MessageMap[WM_DRAWCLIPBOARD] = [this](ui::TMessage& m) { WMDrawClipboard(m); };
+    MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
+    OnDestroy = [this] { FormDestroy(); };
+}
+
+TVantorelForm::~TVantorelForm() { Release(); }
+
+void TVantorelForm::BuildGlyphs() {
+    using vantorel::Glyph;
+    for (int disabled = 0; disabled < 2; ++disabled) {
+        ImageListBitBtn[0][disabled] = vantorel::DrawGlyph(Glyph::RecordStart, disabled);
+        ImageListBitBtn[1][disabled] = vantorel::DrawGlyph(Glyph::RecordStop, disabled);
+    }
+    BitBtnRecording.SetGlyph(ImageListBitBtn[0][0], ImageListBitBtn[0][1]);
+    auto glyph = [](ui::TBitBtn& button, Glyph kind) {
+        button.SetGlyph(vantorel::DrawGlyph(kind, false), vantorel::DrawGlyph(kind, true));
+    };
+    glyph(BitBtnBrowse, Glyph::Browse);
+    glyph(BitBtnReset, Glyph::Reset);
+    glyph(BitBtnPrint, Glyph::Print);
+    glyph(BitBtnToClip, Glyph::ToClip);
+}

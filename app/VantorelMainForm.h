@@ -1,0 +1,151 @@
+#pragma once
+// The main window: both pages, menus, status bar, and the state the subsystems share.
+// Its handlers live beside their subsystems (settings/, clipboard/, recording/, ...).
+#include <string>
+
+#include "ui/Bitmap.h"
+#include "ui/ComCtrls.h"
+#include "ui/ComboBox.h"
+#include "ui/Form.h"
+#include "ui/Image.h"
+#include "ui/ListViews.h"
+#include "ui/Menu.h"
+#include "ui/Panel.h"
+#include "ui/SpinEdit.h"
+#include "ui/Splitter.h"
+#include "ui/StdCtrls.h"
+#include "ui/Timer.h"
+
+class TVantorelCapture;
+class TAboutBox;
+class TPrintImgForm;
+
+class TVantorelForm : public ui::TForm {
+public:
+    TVantorelForm();
+    ~TVantorelForm() override;
+
+    // Start-up and shutdown sequences (app/FormLifecycle.cpp).
+    void FormCreate();
+    void FormDestroy();
+
+    // Menus (items named as the commands they carry).
+    ui::TMainMenu MainMenu1;
+    ui::TPopupMenu TaskbarMenu;
+    ui::TMenuItem *CMFile, *CMFileStart, *CMFileViewer, *CMFileExit;
+    ui::TMenuItem *CMEdit, *CMEditClearImage;
+    ui::TMenuItem *CMCapture, *CMCaptureActiveWindow, *CMCaptureSelectWindow, *CMCaptureRectangle;
+    ui::TMenuItem *CMCaptureDelayActiveWindow, *CMCaptureDelaySelectWindow, *CMCaptureDelayRectangle;
+    ui::TMenuItem *CMOption, *CMOptionToolBar, *CMOptionWindowName;
+    ui::TMenuItem *CMWindow, *CMWindowHide;
+    ui::TMenuItem *CMHelp, *CMHelpIndex, *CMHelpAbout;
+    ui::TMenuItem *TaskMenuStart, *TaskMenuViewer, *TaskMenuWindowHide, *TaskMenuSep1, *TaskMenuWindowName;
+    ui::TMenuItem *TaskMenuActiveWindow, *TaskMenuSelectWindow, *TaskMenuRectangle;
+    ui::TMenuItem *TaskMenuDelayActiveWindow, *TaskMenuDelaySelectWindow, *TaskMenuDelayRectangle;
+    ui::TMenuItem* TaskMenuExit;
+
+    // Controls, parents before children.
+    ui::TStatusBar StatusBar;
+    ui::TPageControl PageControlVantorel;
+    ui::TTabSheet TabSheetClipBoard;
+    ui::TPanel Panel1;
+    ui::TPanel Panel2;
+    ui::TLabel Label1;
+    ui::TEdit EditFolder;
+    ui::TBitBtn BitBtnBrowse;
+    ui::TBitBtn BitBtnRecording;
+    ui::TCheckBox CheckBoxHideWindow;
+    ui::TLabel Label2;
+    ui::TEdit EditName;
+    ui::TLabel Label3;
+    ui::TCSpinEdit CSpinEditNo;
+    ui::TLabel Label4;
+    ui::TCSpinEdit CSpinEditStep;
+    ui::TBitBtn BitBtnReset;
+    ui::TLabel Label7;
+    ui::TCSpinEdit CSpinEditDelay;
+    ui::TLabel Label9;
+    ui::TComboBox ComboBoxType;
+    ui::TLabel Label8;
+    ui::TComboBox ComboBoxBits;
+    ui::TLabel Label5;
+    ui::TComboBox ComboBoxClipboardText;
+    ui::TLabel Label6;
+    ui::TCSpinEdit CSpinEditMaxRows;
+    ui::TCheckBox CheckTextClip;
+    ui::TScrollBox ScrollBox1;
+    ui::TImage ImageCurrent;
+
+    ui::TTabSheet TabSheetViewer;
+    ui::TPanel Panel3;
+    ui::TTreeView SHTreeView1;
+    ui::TSplitter Splitter2;
+    ui::TPanel Panel5;
+    ui::TComboBox FilterComboBox;
+    ui::TListView SHListView1;
+    ui::TPanel Panel6;
+    ui::TPanel Panel7;
+    ui::TPanel Panel8;
+    ui::TBitBtn BitBtnPrint;
+    ui::TBitBtn BitBtnToClip;
+    ui::TEdit EditFileName;
+    ui::TScrollBox ScrollBox3;
+    ui::TImage ImageView;
+
+    ui::TTimer Timer1;
+    // The recording button's glyphs: index 0 start, index 1 stop (normal and disabled each).
+    ui::TBitmap ImageListBitBtn[2][2];
+
+    // State shared by the subsystems.
+    TVantorelCapture* FCaptureForm = nullptr;
+    bool FRecording = false;
+    bool FPickMode = false;
+    int FSavedLeft = 0;
+    int FSavedTop = 0;
+    HWND FPickedWindow = nullptr;
+    int FLastPickX = 0;
+    int FLastPickY = 0;
+    bool FPickDragging = false;
+    std::wstring FIniFileName;
+    std::wstring FWindowName;
+    std::wstring FClipboardText;
+    bool FFolderChanged = true;
+    bool FViewerActive = false;
+    bool FHotKeysRegistered = false;
+    TAboutBox* FAboutBox = nullptr;
+    TPrintImgForm* FPrintForm = nullptr;
+    HWND FNextClipboardViewer = nullptr;
+
+    // Settings (settings/Settings.cpp).
+    void LoadSettings();
+    void SaveSettings();
+    void LoadTextHistory();
+    void SaveTextHistory();
+
+    // Clipboard monitor (clipboard/ClipboardHandlers.cpp).
+    void WMDrawClipboard(ui::TMessage& msg);
+    void WMChangeCBChain(ui::TMessage& msg);
+    void CMEditClearImageClick();
+    void ImageCurrentDblClick();
+    void ComboBoxClipboardTextClick();
+
+    // Recording (recording/RecordingHandlers.cpp).
+    void ComboBoxTypeChange();
+    void BitBtnResetClick();
+    void RecordClipboardImage();
+
+private:
+    void BuildMenus();
+    void BuildGlyphs();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    ui::UniqueIcon icon_;
+    ui::UniqueIcon smallIcon_;
+};
+
+// The tray icon's callback message and id, and the hotkey keys in id order.
+constexpr UINT WM_TRAYNOTIFY = WM_APP + 100;
+constexpr UINT kTrayIconId = 3;
+constexpr char kHotKeyKeys[] = "ARWBSXGVQH";

@@ -1,0 +1,74 @@
+# Shared paths and the Wine environment for the build, run and test scripts (sourced).
+VANTOREL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+VANTOREL_BUILD=${VANTOREL_BUILD:-$VANTOREL_ROOT/build}
+VANTOREL_DEPS=$VANTOREL_BUILD/deps
+VANTOREL_WIN=$VANTOREL_BUILD/win
+WINE64=/usr/lib/wine/wine64
+WINESERVER64=/usr/lib/wine/wineserver64
+
+export WINEPREFIX=${WINEPREFIX:-$VANTOREL_BUILD/wineprefix}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installers: the program needs neither.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Code page 932 inside Wine follows the Unix locale.
+export LC_ALL=ja_JP.UTF-8
+
+log() { printf '[vantorel] %s\n' "$*" >&2; }
+
+# Starts a private Xvfb when there is no usable display; sets DISPLAY.
+ensure_display() {
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    return
+  fi
+  local n=77
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$VANTOREL_BUILD/xvfb.log" 2>&1 &
+  VANTOREL_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && return
+    sleep 0.1
+  done
+  log "Xvfb did not start on $DISPLAY"
+  exit 1
+}
+
+reg_add() { "$WINE64" reg add "$@" /f >/dev/null; }
+
+# Creates the private Wine prefix once: frames drawn by Wine (no 2 s waits without a
+# window manager) and the Japanese interface font mapped to an installed one.
+ensure_prefix() {
+  if [ -f "$WINEPREFIX/.vantorel-ready" ]; then
+    return
+  fi
+  log "creating Wine prefix $WINEPREFIX"
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  "$WINE64" wineboot -i >/dev/null 2>&1
+  reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+  reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic'
+  reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+    /v 'ＭＳ ゴシック' /t REG_SZ /d 'IPAGothic'
+  "$WINESERVER64" -w
+  touch "$WINEPREFIX/.vantorel-ready"
+}
+
+# A persistent server, so the desktop process and the clipboard survive between programs.
+start_wineserver() {
+  "$WINESERVER64" -p >/dev/null 2>&1 || true
+}
+
+stop_wine() {
+  "$WINESERVER64" -k >/dev/null 2>&1 || true
+  if [ -n "${VANTOREL_XVFB_PID:-}" ]; then
+    kill "$VANTOREL_XVFB_PID" 2>/dev/null || true
+  fi
+}
+
+prepare_wine() {
+  ensure_display
+  ensure_prefix
+  start_wineserver
+}

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on Debian 12 (as root) and builds
+# libjpeg-turbo for Windows x64 from Debian's source package. Safe to run again.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+PACKAGES=(
+  cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+  googletest nasm dpkg-dev wine wine64 xvfb xauth x11-utils imagemagick xclip
+  locales fonts-ipafont-gothic fonts-wine
+)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  log "installing ${missing[*]}"
+  apt-get update -q
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' && return
+  log "generating ja_JP.UTF-8"
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+}
+
+ensure_deb_src() {
+  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    return
+  fi
+  log "adding deb-src lines for the configured mirrors"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >/etc/apt/sources.list.d/vantorel-src.sources
+  else
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
+      >/etc/apt/sources.list.d/vantorel-src.list
+  fi
+  apt-get update -q
+}
+
+build_libjpeg_turbo() {
+  local prefix=$VANTOREL_DEPS/libjpeg-turbo
+  [ -f "$prefix/lib/libjpeg.a" ] && return
+  ensure_deb_src
+  local src=$VANTOREL_DEPS/src
+  rm -rf "$src" && mkdir -p "$src"
+  log "fetching libjpeg-turbo sources"
+  (cd "$src" && apt-get source -q libjpeg-turbo >/dev/null 2>&1)
+  local dir
+  dir=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
+  log "building libjpeg-turbo for Windows x64"
+  cmake -S "$dir" -B "$src/build" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
+    -DCMAKE_INSTALL_PREFIX="$prefix" >"$src/configure.log"
+  cmake --build "$src/build" -j"$(nproc)" >"$src/build.log"
+  cmake --install "$src/build" >/dev/null
+}
+
+install_packages
+ensure_locale
+mkdir -p "$VANTOREL_DEPS"
+build_libjpeg_turbo

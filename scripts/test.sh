@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test under Wine on a private display.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+"$VANTOREL_ROOT/scripts/build.sh"
+
+# Tests always get their own display, so they neither disturb nor depend on a desktop.
+unset DISPLAY
+prepare_wine
+trap stop_wine EXIT
+# One idle Wine program keeps the desktop process (and with it the clipboard) alive.
+"$WINE64" "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
+
+cd "$VANTOREL_WIN"
+ctest --output-on-failure --timeout 900 "$@"

@@ -1,0 +1,69 @@
+// Reading the settings file into the controls at start and writing them back at exit.
+#include "app/VantorelMainForm.h"
+#include "settings/HistoryFile.h"
+#include "ui/Application.h"
+#include "ui/IniFile.h"
+#include "ui/Text.h"
+
+namespace {
+const std::wstring kText = L"TEXTSettings";
+const std::wstring kBitmap = L"BITMAPSettings";
+
+// Check-box states other than 0, 1 and 2 are read as unchecked.
+int CheckState(int stored) { return stored == 1 || stored == 2 ? stored : 0; }
+}  // namespace
+
+void TVantorelForm::LoadSettings() {
+    FIniFileName = ui::ChangeFileExt(ui::Application().ExeName(), L".INI");
+    ui::TIniFile ini(FIniFileName);
+    CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));
+    CSpinEditMaxRows.SetValue(ini.ReadInteger(kText, L"TextHistoryCount", 5));
+    std::wstring exeFolder = ui::ExtractFilePath(ui::ExpandFileName(ui::Application().ExeName()));
+    EditFolder.SetText(ini.ReadString(kBitmap, L"BitmapDirectory", exeFolder + L"BITMAP\\"));
+    EditName.SetText(ini.ReadString(kBitmap, L"BitmapFileName", L"Image_"));
+    CSpinEditNo.SetValue(ini.ReadInteger(kBitmap, L"BitmapFirstNo", 0));
+    CSpinEditStep.SetValue(ini.ReadInteger(kBitmap, L"BitmapSteps", 1));
+    ComboBoxType.SetItemIndex(ini.ReadInteger(kBitmap, L"SaveType", 0));
+    ComboBoxTypeChange();
+    ComboBoxBits.SetItemIndex(ini.ReadInteger(kBitmap, L"BitmapBits", 0));
+    CSpinEditDelay.SetValue(ini.ReadInteger(kBitmap, L"DelayTime", 1000));
+    CheckBoxHideWindow.SetState(CheckState(ini.ReadInteger(kBitmap, L"Hide", 0)));
+    bool windowName = ini.ReadBool(kBitmap, L"WindowNameEnable", false);
+    CMOptionWindowName->SetChecked(windowName);
+    TaskMenuWindowName->SetChecked(windowName);
+    LoadTextHistory();
+}
+
+void TVantorelForm::SaveSettings() {
+    ui::TIniFile ini(FIniFileName);
+    ini.WriteInteger(kText, L"TextSave", CheckTextClip.State());
+    ini.WriteInteger(kText, L"TextHistoryCount", CSpinEditMaxRows.Value());
+    ini.WriteString(kBitmap, L"BitmapDirectory", EditFolder.Text());
+    ini.WriteString(kBitmap, L"BitmapFileName", EditName.Text());
+    ini.WriteInteger(kBitmap, L"BitmapFirstNo", CSpinEditNo.Value());
+    ini.WriteInteger(kBitmap, L"BitmapSteps", CSpinEditStep.Value());
+    ini.WriteInteger(kBitmap, L"SaveType", ComboBoxType.ItemIndex());
+    ini.WriteInteger(kBitmap, L"BitmapBits", ComboBoxBits.ItemIndex());
+    ini.WriteInteger(kBitmap, L"DelayTime", CSpinEditDelay.Value());
+    ini.WriteInteger(kBitmap, L"Hide", CheckBoxHideWindow.State());
+    ini.WriteBool(kBitmap, L"WindowNameEnable", CMOptionWindowName->Checked());
+    if (CheckTextClip.Checked()) SaveTextHistory();
+}
+
+void TVantorelForm::LoadTextHistory() {
+    std::vector<std::wstring> entries;
+    if (!history::Load(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries)) return;
+    ComboBoxClipboardText.Clear();
+    size_t limit = static_cast<size_t>(CSpinEditMaxRows.Value());
+    if (entries.size() > limit) entries.resize(limit);
+    for (const auto& entry : entries) ComboBoxClipboardText.Add(entry);
+    FClipboardText = entries.empty() ? std::wstring() : entries.front();
+}
+
+void TVantorelForm::SaveTextHistory() {
+    int count = ComboBoxClipboardText.Count();
+    if (count == 0) return;
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < count; ++i) entries.push_back(ComboBoxClipboardText.Item(i));
+    history::Save(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries);
+}

@@ -1,0 +1,88 @@
+#include "support/TestSupport.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ui/Application.h"
+#include "ui/Clipboard.h"
+
+namespace testsupport {
+
+TempFolder::TempFolder() {
+    wchar_t base[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, base);
+    static int counter = 0;
+    for (;;) {
+        path_ = std::wstring(base) + L"vantorel-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                std::to_wstring(++counter) + L"\\";
+        if (::CreateDirectoryW(path_.c_str(), nullptr)) break;
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::wstring from = path_.substr(0, path_.size() - 1);
+    from.push_back(L'\0');  // the list ends with two NULs
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    ::SHFileOperationW(&op);
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool FileExists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs) {
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        ui::Application().ProcessMessages();
+        if (condition()) return true;
+        if (static_cast<int>(::GetTickCount() - start) > timeoutMs) return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+void PutTextOnClipboard(const std::wstring& text) { ui::Clipboard().SetTextBuf(text); }
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+int answer = IDOK;
+}
+
+std::vector<ShownMessage>& ShownMessages() {
+    static std::vector<ShownMessage> messages;
+    return messages;
+}
+
+void AnswerMessageBoxesWith(int button) { answer = button; }
+
+void InstallMessageBoxRecorder() {
+    ui::Application().MessageBoxHook = [](const std::wstring& text, const std::wstring& caption, UINT flags) {
+        ShownMessages().push_back({text, caption, flags});
+        return answer;
+    };
+}
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, files, message pumping.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder under the temporary folder, removed with everything in it at scope end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::wstring& Path() const { return path_; }  // ends with '\'
+    std::wstring operator/(const std::wstring& name) const { return path_ + name; }
+
+private:
+    std::wstring path_;
+};
+
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+
+// Handles pending messages until the condition holds or the time runs out.
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+void PumpFor(int ms);
+
+// Puts text or a bitmap on the clipboard from this process.
+void PutTextOnClipboard(const std::wstring& text);
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Every message box the program shows during a test lands here instead of on the screen.
+struct ShownMessage {
+    std::wstring text;
+    std::wstring caption;
+    unsigned flags;
+};
+std::vector<ShownMessage>& ShownMessages();
+// The button the next message boxes answer with (IDOK unless a test says otherwise).
+void AnswerMessageBoxesWith(int button);
+void InstallMessageBoxRecorder();
+
+}  // namespace testsupport

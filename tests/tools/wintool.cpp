@@ -1,0 +1,30 @@
+// A small helper the scripts and end-to-end tests run under Wine:
+//   wintool idle              stay alive (keeps Wine's desktop and clipboard up)
+//   wintool close CLASS       post WM_CLOSE to the first top-level window of that class
+//   wintool text TEXT         put text on the clipboard
+#include <windows.h>
+
+#include <string>
+
+#include "ui/Application.h"
+#include "ui/Clipboard.h"
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return 2;
+    std::wstring command = argv[1];
+    if (command == L"idle") {
+        for (;;) ::Sleep(60000);
+    }
+    if (command == L"close" && argc >= 3) {
+        HWND wnd = ::FindWindowW(argv[2], nullptr);
+        if (!wnd) return 1;
+        ::PostMessageW(wnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (command == L"text" && argc >= 3) {
+        ui::Application().Initialize();
+        ui::Clipboard().SetTextBuf(argv[2]);
+        return 0;
+    }
+    return 2;
+}

@@ -1,0 +1,88 @@
+#include "ui/Clipboard.h"
+
+#include <cstring>
+
+#include "ui/Application.h"
+#include "ui/Bitmap.h"
+#include "ui/Exception.h"
+#include "ui/Handles.h"
+
+namespace ui {
+
+TClipboard& Clipboard() {
+    static TClipboard clipboard;
+    return clipboard;
+}
+
+void TClipboard::Open() {
+    if (openCount_ == 0) {
+        // Another program may hold the clipboard for a moment; try briefly before giving up.
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            opened = ::OpenClipboard(Application().OwnerWindow()) != FALSE;
+            if (!opened) ::Sleep(10);
+        }
+        if (!opened) throw Exception(L"クリップボードを開けません");
+        emptied_ = false;
+    }
+    ++openCount_;
+}
+
+void TClipboard::Close() {
+    if (openCount_ == 0) return;
+    if (--openCount_ == 0) ::CloseClipboard();
+}
+
+std::wstring TClipboard::AsText() {
+    ClipboardScope scope;
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (!data) return {};
+    GlobalLockScope<const wchar_t> text(data);
+    if (!text.get()) return {};
+    size_t limit = ::GlobalSize(data) / sizeof(wchar_t);
+    return std::wstring(text.get(), wcsnlen(text.get(), limit));
+}
+
+void TClipboard::Adding() {
+    if (!emptied_) {
+        ::EmptyClipboard();
+        emptied_ = true;
+    }
+}
+
+void TClipboard::SetTextBuf(const std::wstring& text) {
+    ClipboardScope scope;
+    Adding();
+    size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    UniqueGlobal mem(::GlobalAlloc(GMEM_MOVEABLE, bytes));
+    if (!mem) throw Exception(L"クリップボードに書き込めません");
+    {
+        GlobalLockScope<wchar_t> target(mem.get());
+        std::memcpy(target.get(), text.c_str(), bytes);
+    }
+    // The system offers CF_TEXT in the ANSI code page from this.
+    if (::SetClipboardData(CF_UNICODETEXT, mem.get())) mem.release();
+}
+
+void TClipboard::Clear() {
+    ClipboardScope scope;
+    ::EmptyClipboard();
+    emptied_ = true;
+}
+
+void TClipboard::GetBitmap(TBitmap& picture) {
+    ClipboardScope scope;
+    auto bitmap = static_cast<HBITMAP>(::GetClipboardData(CF_BITMAP));
+    if (!bitmap) throw Exception(L"クリップボードにビットマップがありません");
+    auto palette = static_cast<HPALETTE>(::GetClipboardData(CF_PALETTE));
+    picture.Assign(bitmap, palette);
+}
+
+void TClipboard::SetBitmap(const TBitmap& picture) {
+    UniqueBitmap ddb = picture.CreateDeviceBitmap();
+    ClipboardScope scope;
+    Adding();
+    if (::SetClipboardData(CF_BITMAP, ddb.get())) ddb.release();
+}
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+// The system clipboard: nested Open/Close, format tests, text and bitmaps both ways.
+#include <windows.h>
+
+#include <string>
+
+namespace ui {
+
+class TBitmap;
+
+class TClipboard {
+public:
+    void Open();   // nests: only the outermost Open opens the clipboard
+    void Close();  // only the outermost Close closes it; extra calls do nothing
+    bool HasFormat(UINT format) const { return ::IsClipboardFormatAvailable(format) != FALSE; }
+    std::wstring AsText();
+    // Replaces the whole content by the text.
+    void SetTextBuf(const std::wstring& text);
+    // Empties the clipboard of every format.
+    void Clear();
+    // Copies the clipboard's bitmap (with its palette) into the picture.
+    void GetBitmap(TBitmap& picture);
+    // Replaces the whole content by the picture as CF_BITMAP.
+    void SetBitmap(const TBitmap& picture);
+
+private:
+    void Adding();
+    int openCount_ = 0;
+    bool emptied_ = false;
+};
+
+TClipboard& Clipboard();
+
+// Open ... Close as a scope.
+class ClipboardScope {
+public:
+    ClipboardScope() { Clipboard().Open(); }
+    ~ClipboardScope() { Clipboard().Close(); }
+    ClipboardScope(const ClipboardScope&) = delete;
+    ClipboardScope& operator=(const ClipboardScope&) = delete;
+};
+
+}  // namespace ui

@@ -1,0 +1,323 @@
+#include "ui/Control.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <map>
+
+#include "ui/Application.h"
+#include "ui/Exception.h"
+
+namespace ui {
+
+unsigned CurrentShiftState() {
+    unsigned shift = 0;
+    if (::GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (::GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (::GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    return shift;
+}
+
+namespace {
+constexpr UINT_PTR kSubclassId = 1;
+}
+
+// The one procedure of every window of ours; exceptions stop here and are shown.
+LRESULT CALLBACK OwnWindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* control = static_cast<TControl*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        control->Attach(wnd);
+    }
+    TControl* control = TControl::FromHandle(wnd);
+    if (!control) return ::DefWindowProcW(wnd, msg, wp, lp);
+    try {
+        return control->Dispatch(msg, wp, lp);
+    } catch (const std::exception& e) {
+        Application().ShowException(e);
+        return 0;
+    }
+}
+
+LRESULT CALLBACK StockSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    auto* control = reinterpret_cast<TControl*>(ref);
+    try {
+        return control->Dispatch(msg, wp, lp);
+    } catch (const std::exception& e) {
+        Application().ShowException(e);
+        return ::DefSubclassProc(wnd, msg, wp, lp);
+    }
+}
+
+const wchar_t* OwnWindowClass(const wchar_t* name, UINT style, HBRUSH background) {
+    static std::map<std::wstring, bool> registered;
+    if (!registered[name]) {
+        WNDCLASSEXW wc{sizeof(wc)};
+        wc.style = style;
+        wc.lpfnWndProc = OwnWindowProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = background;
+        wc.lpszClassName = name;
+        ::RegisterClassExW(&wc);
+        registered[name] = true;
+    }
+    return name;
+}
+
+TControl::~TControl() {
+    if (parent_) parent_->RemoveChild(this);
+    if (hwnd_) {
+        HWND wnd = hwnd_;
+        Detach();
+        ::DestroyWindow(wnd);
+    }
+}
+
+TControl* TControl::FromHandle(HWND wnd) {
+    return wnd ? reinterpret_cast<TControl*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA)) : nullptr;
+}
+
+void TControl::Attach(HWND wnd) {
+    hwnd_ = wnd;
+    ::SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void TControl::Detach() {
+    if (!hwnd_) return;
+    ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    if (stock_) ::RemoveWindowSubclass(hwnd_, StockSubclassProc, kSubclassId);
+    hwnd_ = nullptr;
+}
+
+void TControl::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle) {
+    HWND parentWnd = parent_ ? parent_->ClientHandle() : nullptr;
+    DWORD childStyle = parentWnd ? WS_CHILD : 0;
+    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style | childStyle | WS_VISIBLE, bounds_.left,
+                                 bounds_.top, Width(), Height(), parentWnd, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    if (!wnd) throw Exception(L"ウィンドウを作成できません");
+    stock_ = true;
+    Attach(wnd);
+    ::SetWindowSubclass(wnd, StockSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    if (parent_) {
+        ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(parent_->Font()), FALSE);
+        parent_->AddChild(this);
+    }
+}
+
+void TControl::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride) {
+    HWND parentWnd = parentOverride ? parentOverride : (parent_ ? parent_->ClientHandle() : nullptr);
+    if (parent_) style |= WS_CHILD;
+    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style, bounds_.left, bounds_.top, Width(),
+                                 Height(), parentWnd, nullptr, ::GetModuleHandleW(nullptr), this);
+    if (!wnd) throw Exception(L"ウィンドウを作成できません");
+    visible_ = (style & WS_VISIBLE) != 0;
+    if (parent_) parent_->AddChild(this);
+}
+
+LRESULT TControl::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+    return stock_ ? ::DefSubclassProc(hwnd_, msg, wp, lp) : ::DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+LRESULT TControl::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCDESTROY) {
+        HWND wnd = hwnd_;
+        bool stock = stock_;
+        Detach();
+        return stock ? ::DefSubclassProc(wnd, msg, wp, lp) : ::DefWindowProcW(wnd, msg, wp, lp);
+    }
+    return WndProc(msg, wp, lp);
+}
+
+bool TControl::HandleMouse(UINT msg, WPARAM, LPARAM lp) {
+    int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    unsigned shift = CurrentShiftState();
+    switch (msg) {
+    case WM_LBUTTONDBLCLK:
+        if (OnDblClick) {
+            OnDblClick();
+            return true;
+        }
+        return false;
+    case WM_MOUSEMOVE:
+        if (OnMouseMove) OnMouseMove(shift, x, y);
+        return false;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (OnMouseDown) OnMouseDown(msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2, shift, x, y);
+        return false;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        if (OnMouseUp) OnMouseUp(msg == WM_LBUTTONUP ? 0 : msg == WM_RBUTTONUP ? 1 : 2, shift, x, y);
+        return false;
+    }
+    return false;
+}
+
+LRESULT TControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SIZE && wp != SIZE_MINIMIZED) {
+        LRESULT result = DefaultProc(msg, wp, lp);
+        Resized();
+        return result;
+    }
+    if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && HandleMouse(msg, wp, lp)) return 0;
+    if (msg == WM_KEYUP && OnKeyUp) {
+        WORD key = static_cast<WORD>(wp);
+        OnKeyUp(key, CurrentShiftState());
+        if (key == 0) return 0;
+        wp = key;
+    }
+    return DefaultProc(msg, wp, lp);
+}
+
+void TControl::SetAlign(TAlign align) {
+    align_ = align;
+    if (parent_) parent_->Realign();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    RECT next{left, top, left + std::max(width, 0), top + std::max(height, 0)};
+    if (EqualRect(&next, &bounds_) && hwnd_) return;
+    bounds_ = next;
+    // The window's WM_SIZE then runs Resized().
+    if (hwnd_) {
+        ::SetWindowPos(hwnd_, nullptr, left, top, Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (parent_) parent_->ChildBoundsChanged(this);
+}
+
+void TControl::Resized() {
+    if (OnResize) OnResize();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible_ == visible && hwnd_ && (::IsWindowVisible(hwnd_) != FALSE) == visible) return;
+    visible_ = visible;
+    if (hwnd_) ::ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+    if (parent_) parent_->Realign();
+}
+
+bool TControl::Enabled() const { return hwnd_ && ::IsWindowEnabled(hwnd_); }
+
+void TControl::SetEnabled(bool enabled) {
+    if (hwnd_) ::EnableWindow(hwnd_, enabled);
+}
+
+std::wstring TControl::Text() const {
+    if (!hwnd_) return {};
+    int n = ::GetWindowTextLengthW(hwnd_);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    n = ::GetWindowTextW(hwnd_, text.data(), n + 1);
+    text.resize(static_cast<size_t>(std::max(n, 0)));
+    return text;
+}
+
+void TControl::SetText(const std::wstring& text) {
+    if (hwnd_) ::SetWindowTextW(hwnd_, text.c_str());
+}
+
+// ---- TWinContainer ----
+
+void TWinContainer::AddChild(TControl* child) {
+    children_.push_back(child);
+    if (child->Align() != TAlign::None) Realign();
+}
+
+void TWinContainer::RemoveChild(TControl* child) {
+    std::erase(children_, child);
+}
+
+HFONT TWinContainer::Font() const {
+    return Parent() ? Parent()->Font() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+RECT TWinContainer::LayoutRect() const {
+    RECT rc{0, 0, 0, 0};
+    if (Handle()) ::GetClientRect(Handle(), &rc);
+    return rc;
+}
+
+void TWinContainer::Realign() {
+    RECT rc = LayoutRect();
+    auto place = [](TControl* c, int l, int t, int w, int h) { c->SetBounds(l, t, w, h); };
+    for (TAlign pass : {TAlign::Top, TAlign::Bottom, TAlign::Left, TAlign::Right, TAlign::Client}) {
+        for (TControl* c : children_) {
+            if (c->Align() != pass || !c->Visible()) continue;
+            int w = rc.right - rc.left, h = rc.bottom - rc.top;
+            switch (pass) {
+            case TAlign::Top:
+                place(c, rc.left, rc.top, w, c->Height());
+                rc.top += c->Height();
+                break;
+            case TAlign::Bottom:
+                place(c, rc.left, rc.bottom - c->Height(), w, c->Height());
+                rc.bottom -= c->Height();
+                break;
+            case TAlign::Left:
+                place(c, rc.left, rc.top, c->Width(), h);
+                rc.left += c->Width();
+                break;
+            case TAlign::Right:
+                place(c, rc.right - c->Width(), rc.top, c->Width(), h);
+                rc.right -= c->Width();
+                break;
+            case TAlign::Client:
+                place(c, rc.left, rc.top, w, h);
+                break;
+            case TAlign::None:
+                break;
+            }
+        }
+    }
+}
+
+void TWinContainer::Resized() {
+    Realign();
+    TControl::Resized();
+}
+
+LRESULT TWinContainer::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (lp) {
+            if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
+                child->HandleCommand(HIWORD(wp));
+                return 0;
+            }
+        }
+        break;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lp);
+        if (TControl* child = FromHandle(header->hwndFrom)) return child->HandleNotify(header);
+        break;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
+            if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+        }
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lp) {
+            if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
+                child->HandleScroll(LOWORD(wp));
+                return 0;
+            }
+        }
+        break;
+    case WM_SIZE:
+        if (!Parent() && wp != SIZE_MINIMIZED) {
+            // A top-level window's own bounds follow the user's resizing.
+            ::GetWindowRect(Handle(), &bounds_);
+        }
+        break;
+    }
+    return TControl::WndProc(msg, wp, lp);
+}
+
+}  // namespace ui

@@ -1,0 +1,74 @@
+#pragma once
+// A top-level window of ours: caption, font, menu, key preview, message map, modal loop.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "ui/Control.h"
+#include "ui/Handles.h"
+#include "ui/Menu.h"
+
+namespace ui {
+
+struct TMessage {
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    LRESULT Result;
+};
+
+enum TModalResult { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL };
+
+struct TFontSpec {
+    std::wstring name = L"ＭＳ Ｐゴシック";
+    int height = 12;
+    BYTE charset = SHIFTJIS_CHARSET;
+};
+
+class TForm : public TWinContainer {
+public:
+    struct Params {
+        const wchar_t* className = L"TForm";
+        DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+        DWORD exStyle = WS_EX_CONTROLPARENT;
+        TForm* owner = nullptr;
+        TFontSpec font;
+    };
+    explicit TForm(const Params& params);
+    ~TForm() override;
+
+    void SetClientSize(int width, int height);
+    void CenterOnScreen();
+    HFONT Font() const override { return font_.get(); }
+    void SetMenu(TMainMenu* menu);
+
+    // Runs OnDestroy once (errors shown in the standard error box), then destroys the window.
+    void Release();
+
+    int ShowModal();
+    void SetModalResult(int result) { modalResult_ = result; }
+    int ModalResult() const { return modalResult_; }
+
+    bool KeyPreview = false;
+    std::function<void()> OnDestroy;
+    std::function<void(WORD& key, unsigned shift)> OnKeyUpPreview;
+    // Messages handled by the form itself (message number -> handler).
+    std::unordered_map<UINT, std::function<void(TMessage&)>> MessageMap;
+
+    // Called by the application's loop for every key message aimed at this form.
+    bool PreviewKey(const MSG& msg);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    UniqueFont font_;
+    TMainMenu* menu_ = nullptr;
+    int modalResult_ = mrNone;
+    bool modal_ = false;
+    bool released_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#include "ui/Image.h"
+
+#include "ui/Handles.h"
+
+namespace ui {
+
+TImage::TImage(TWinContainer* parent, TAlign align, int left, int top, int width, int height, Params params)
+    : TControl(parent), params_(params) {
+    bounds_ = {left, top, left + width, top + height};
+    CreateOwn(OwnWindowClass(L"TImage", CS_DBLCLKS, nullptr), WS_VISIBLE, 0);
+    SetAlign(align);
+}
+
+void TImage::PictureChanged() {
+    if (params_.autoSize) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PaintScope paint(Handle());
+        RECT rc;
+        ::GetClientRect(Handle(), &rc);
+        ::FillRect(paint.dc(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+        if (params_.stretch) {
+            picture_.StretchDraw(paint.dc(), rc);
+        } else if (params_.center) {
+            picture_.Draw(paint.dc(), (rc.right - picture_.Width()) / 2, (rc.bottom - picture_.Height()) / 2);
+        } else {
+            picture_.Draw(paint.dc(), 0, 0);
+        }
+        return 0;
+    }
+    }
+    return TControl::WndProc(msg, wp, lp);
+}
+
+}  // namespace ui

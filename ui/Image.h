@@ -1,0 +1,30 @@
+#pragma once
+// Shows a picture: at its own size (auto-size), stretched to the control, or centred.
+#include "ui/Bitmap.h"
+#include "ui/Control.h"
+
+namespace ui {
+
+class TImage : public TControl {
+public:
+    struct Params {
+        bool autoSize = false;
+        bool stretch = false;
+        bool center = false;
+    };
+    TImage(TWinContainer* parent, TAlign align, int left, int top, int width, int height, Params params);
+
+    TBitmap& Picture() { return picture_; }
+    const TBitmap& Picture() const { return picture_; }
+    // Call after the picture changed: resizes (auto-size) and repaints.
+    void PictureChanged();
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    TBitmap picture_;
+    Params params_;
+};
+
+}  // namespace ui

@@ -1,0 +1,20 @@
+#pragma once
+// Bases of the shell folder tree and file list: the stock tree and list view controls.
+#include <string>
+#include <vector>
+
+#include "ui/Control.h"
+
+namespace ui {
+
+class TTreeView : public TControl {
+public:
+    TTreeView(TWinContainer* parent, TAlign align, int height);
+};
+
+class TListView : public TControl {
+public:
+    TListView(TWinContainer* parent, TAlign align, const std::vector<std::pair<std::wstring, int>>& columns);
+};
+
+}  // namespace ui

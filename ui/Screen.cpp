@@ -1,0 +1,10 @@
+#include "ui/Screen.h"
+
+namespace ui {
+
+TScreen& Screen() {
+    static TScreen screen;
+    return screen;
+}
+
+}  // namespace ui

@@ -1,0 +1,40 @@
+#include "ui/SpinEdit.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "ui/Text.h"
+
+namespace ui {
+
+TCSpinEdit::TCSpinEdit(TWinContainer* parent, int left, int top, int width, int height, int minValue,
+                       int maxValue, int value)
+    : TControl(parent), min_(minValue), max_(maxValue) {
+    bounds_ = {left, top, left + width, top + height};
+    CreateStock(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
+    upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                                WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
+                                    UDS_SETBUDDYINT,
+                                0, 0, 0, 0, ::GetParent(Handle()), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
+    ::SendMessageW(upDown_, UDM_SETRANGE32, min_, max_);
+    SetValue(value);
+}
+
+int TCSpinEdit::Value() const {
+    auto number = ParseInteger(Text());
+    if (number && *number >= INT_MIN && *number <= INT_MAX) return static_cast<int>(*number);
+    // A field that holds no number is put back to its minimum.
+    ::SetWindowTextW(Handle(), std::to_wstring(min_).c_str());
+    return min_;
+}
+
+void TCSpinEdit::SetValue(int value) {
+    value = std::clamp(value, min_, max_);
+    SetText(std::to_wstring(value));
+    ::SendMessageW(upDown_, UDM_SETPOS32, 0, value);
+}
+
+}  // namespace ui

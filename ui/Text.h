@@ -1,0 +1,24 @@
+#pragma once
+// Text conversions and formatting. The program keeps texts as wide strings; files and
+// clipboard formats that are defined in the system ANSI code page are converted here.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+std::string ToAnsi(std::wstring_view text);
+std::wstring FromAnsi(std::string_view bytes);
+
+// "%s" in pattern replaced by value (the messages of this program carry one path).
+std::wstring FormatMessageText(std::wstring_view pattern, std::wstring_view value);
+
+// Integer in decimal, or hexadecimal after "0x", "0X" or "$"; nothing for other text.
+std::optional<long long> ParseInteger(std::wstring_view text);
+
+std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
+std::wstring ExtractFilePath(std::wstring_view path);  // folder part, keeps the trailing '\'
+std::wstring ExtractFileName(std::wstring_view path);
+std::wstring ExpandFileName(std::wstring_view path);
+
+}  // namespace ui
