@@ -134,6 +134,14 @@ public:
     void BitBtnResetClick();
     void RecordClipboardImage();
 
+    // Image files (recording/ImageFileWriting.cpp). Names come without extension; the
+    // second may be empty. True when a file was written under one of them.
+    bool SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName);
+    bool SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName);
+    void ShowLastSavedFile(const std::wstring& fileName);
+
+    // Screen capture (capture/).
+
 private:
     void BuildMenus();
     void BuildGlyphs();
