@@ -7,6 +7,7 @@
 #include "app/VantorelMainForm.h"
 #include "support/TestSupport.h"
 #include "ui/Application.h"
+#include "ui/Clipboard.h"
 
 class MainFormFixture : public testing::Test {
 protected:
@@ -14,6 +15,8 @@ protected:
         testsupport::ShownMessages().clear();
         testsupport::AnswerMessageBoxesWith(IDOK);
         ui::Application().SetExeName(dir / L"Vantorel.exe");
+        // Joining the viewer chain reads the clipboard: start each test from an empty one.
+        ui::Clipboard().Clear();
     }
     void TearDown() override {
         form.reset();

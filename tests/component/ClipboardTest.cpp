@@ -1,0 +1,166 @@
+#include <windows.h>
+
+#include "support/MainFormFixture.h"
+#include "ui/Bitmap.h"
+#include "ui/Clipboard.h"
+
+using testsupport::PutTextOnClipboard;
+
+namespace {
+
+std::vector<std::wstring> History(TVantorelForm& f) {
+    std::vector<std::wstring> items;
+    for (int i = 0; i < f.ComboBoxClipboardText.Count(); ++i) items.push_back(f.ComboBoxClipboardText.Item(i));
+    return items;
+}
+
+ui::TBitmap Pattern(int width, int height) {
+    ui::TBitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) bitmap.Pixels()[y * width + x] = static_cast<uint32_t>(x * 7 + y * 13 * 256);
+    return bitmap;
+}
+
+// A second member of the viewer chain that records what reaches it.
+class ChainViewer {
+public:
+    explicit ChainViewer(std::function<void()> onDraw = {}) : onDraw_(std::move(onDraw)) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TestChainViewer";
+        ::RegisterClassW(&wc);
+        wnd_ = ::CreateWindowW(L"TestChainViewer", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
+        ::SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        next_ = ::SetClipboardViewer(wnd_);
+    }
+    ~ChainViewer() {
+        ::ChangeClipboardChain(wnd_, next_);
+        ::DestroyWindow(wnd_);
+    }
+    HWND Handle() const { return wnd_; }
+    std::vector<std::pair<WPARAM, LPARAM>> chainNotices;
+    int draws = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+        auto* self = reinterpret_cast<ChainViewer*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+        if (self && msg == WM_CHANGECBCHAIN) {
+            self->chainNotices.emplace_back(wp, lp);
+            return 0;
+        }
+        if (self && msg == WM_DRAWCLIPBOARD) {
+            ++self->draws;
+            if (self->onDraw_) self->onDraw_();
+            return 0;
+        }
+        return ::DefWindowProcW(wnd, msg, wp, lp);
+    }
+    HWND wnd_;
+    HWND next_;
+    std::function<void()> onDraw_;
+};
+
+}  // namespace
+
+using Clipboard = MainFormFixture;
+
+TEST_F(Clipboard, ChainNoticesAboutTheNextViewerAreTakenInOthersPassedOn) {
+    ChainViewer viewer;
+    TVantorelForm& f = Start();
+    ASSERT_EQ(f.FNextClipboardViewer, viewer.Handle());
+
+    HWND other = reinterpret_cast<HWND>(0x1234), after = reinterpret_cast<HWND>(0x5678);
+    ::SendMessageW(f.Handle(), WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(other), reinterpret_cast<LPARAM>(after));
+    ASSERT_EQ(viewer.chainNotices.size(), 1u);
+    EXPECT_EQ(viewer.chainNotices[0].first, reinterpret_cast<WPARAM>(other));
+    EXPECT_EQ(viewer.chainNotices[0].second, reinterpret_cast<LPARAM>(after));
+    EXPECT_EQ(f.FNextClipboardViewer, viewer.Handle());
+
+    ::SendMessageW(f.Handle(), WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(viewer.Handle()),
+                   reinterpret_cast<LPARAM>(after));
+    EXPECT_EQ(viewer.chainNotices.size(), 1u);  // not passed on
+    EXPECT_EQ(f.FNextClipboardViewer, after);
+    f.FNextClipboardViewer = viewer.Handle();  // let the form leave the chain cleanly
+}
+
+TEST_F(Clipboard, TheNextViewerHearsOfAChangeBeforeThisWindowReadsTheClipboard) {
+    TVantorelForm* seen = nullptr;
+    size_t historyWhenNotified = 99;
+    ChainViewer viewer([&] {
+        if (seen) historyWhenNotified = History(*seen).size();
+    });
+    seen = &Start();
+    int drawsBefore = viewer.draws;
+    PutTextOnClipboard(L"first");
+    EXPECT_EQ(viewer.draws, drawsBefore + 1);
+    EXPECT_EQ(historyWhenNotified, 0u);
+    EXPECT_EQ(History(*seen), std::vector<std::wstring>{L"first"});
+}
+
+TEST_F(Clipboard, TextsGoOnTopEqualTextsStayAndTheLimitTrimsOnlyAtTheNextText) {
+    TVantorelForm& f = Start();
+    for (const wchar_t* text : {L"a", L"b", L"b", L"c", L"d", L"e"}) PutTextOnClipboard(text);
+    EXPECT_EQ(History(f), (std::vector<std::wstring>{L"e", L"d", L"c", L"b", L"b"}));
+    EXPECT_EQ(f.ComboBoxClipboardText.ItemIndex(), 0);
+    EXPECT_EQ(f.ComboBoxClipboardText.Text(), L"e");
+    EXPECT_EQ(f.FClipboardText, L"e");
+
+    f.CSpinEditMaxRows.SetValue(6);
+    PutTextOnClipboard(L"f");
+    EXPECT_EQ(History(f).size(), 6u);
+    f.CSpinEditMaxRows.SetValue(5);
+    EXPECT_EQ(History(f).size(), 6u);  // lowering the limit alone trims nothing
+    PutTextOnClipboard(L"");
+    EXPECT_EQ(History(f), (std::vector<std::wstring>{L"", L"f", L"e", L"d", L"c"}));
+}
+
+TEST_F(Clipboard, TextWinsOverABitmapOfferedWithIt) {
+    TVantorelForm& f = Start();
+    {
+        ui::ClipboardScope scope;
+        ui::Clipboard().SetTextBuf(L"both");
+        ui::Clipboard().SetBitmap(Pattern(8, 8));
+    }
+    EXPECT_EQ(History(f), std::vector<std::wstring>{L"both"});
+    EXPECT_TRUE(f.ImageCurrent.Picture().Empty());
+}
+
+TEST_F(Clipboard, ABitmapIsShownAtItsSizeAndLaterTextLeavesIt) {
+    TVantorelForm& f = Start();
+    ui::TBitmap source = Pattern(37, 21);
+    ui::Clipboard().SetBitmap(source);
+    ASSERT_EQ(f.ImageCurrent.Picture().Width(), 37);
+    EXPECT_EQ(f.ImageCurrent.Picture().Height(), 21);
+    EXPECT_EQ(f.ImageCurrent.Width(), 37);
+    EXPECT_EQ(f.ImageCurrent.Picture().Pixel(36, 20), source.Pixel(36, 20));
+    PutTextOnClipboard(L"later");
+    EXPECT_EQ(f.ImageCurrent.Picture().Width(), 37);
+}
+
+TEST_F(Clipboard, ClearingTheImageEmptiesABitmapClipboardButLeavesText) {
+    TVantorelForm& f = Start();
+    ui::Clipboard().SetBitmap(Pattern(4, 4));
+    f.CMEditClearImageClick();
+    EXPECT_TRUE(f.ImageCurrent.Picture().Empty());
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+
+    ui::Clipboard().SetBitmap(Pattern(4, 4));
+    PutTextOnClipboard(L"keep me");
+    f.CMEditClearImageClick();
+    EXPECT_TRUE(f.ImageCurrent.Picture().Empty());
+    EXPECT_EQ(ui::Clipboard().AsText(), L"keep me");
+}
+
+TEST_F(Clipboard, DegenerateBitmapsNeitherStopTheWatchingNorShowAnError) {
+    TVantorelForm& f = Start();
+    for (HBITMAP odd : {::CreateBitmap(0, 0, 1, 1, nullptr), static_cast<HBITMAP>(nullptr)}) {
+        ui::ClipboardScope scope;
+        ::EmptyClipboard();
+        if (odd) ::SetClipboardData(CF_BITMAP, odd);
+        else ::SetClipboardData(CF_BITMAP, nullptr);  // offered, never rendered
+    }
+    PutTextOnClipboard(L"still watching");
+    EXPECT_EQ(f.FClipboardText, L"still watching");
+    EXPECT_TRUE(testsupport::ShownMessages().empty());
+}
