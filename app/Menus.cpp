@@ -12,7 +12,7 @@ constexpr ui::TShortCut CtrlAlt(char key) { return {static_cast<WORD>(key), ssCt
 void TVantorelForm::BuildMenus() {
     ui::TMenuItem& main = MainMenu1.Items();
     CMFile = main.Add(L"ﾌｧｲﾙ(&F)");
-    CMFileStart = CMFile->Add(L"記録開始(&S)", CtrlAlt('G'));
+    CMFileStart = CMFile->Add(L"記録開始(&S)", CtrlAlt('G'), [this] { CMFileStartClick(); });
     CMFileViewer = CMFile->Add(L"ﾋﾞｭｰﾜｰ(&V)", CtrlAlt('V'));
     CMFile->Add(L"-");
     CMFileExit = CMFile->Add(L"終了(&X)", {VK_F4, ssAlt});
@@ -44,7 +44,7 @@ void TVantorelForm::BuildMenus() {
 
     // The tray menu shows the shortcuts; the keys themselves are the hotkeys and the main menu's.
     ui::TMenuItem& tray = TaskbarMenu.Items();
-    TaskMenuStart = tray.Add(L"記録開始(&G)", CtrlAlt('G'));
+    TaskMenuStart = tray.Add(L"記録開始(&G)", CtrlAlt('G'), [this] { CMFileStartClick(); });
     TaskMenuViewer = tray.Add(L"ﾋﾞｭｰﾜｰ(V)...", CtrlAlt('V'));
     TaskMenuWindowHide = tray.Add(L"非表示(&H)", CtrlAlt('H'));
     TaskMenuSep1 = tray.Add(L"-");

@@ -93,6 +93,8 @@ TVantorelForm::TVantorelForm()
 
     ComboBoxType.OnChange = [this] { ComboBoxTypeChange(); };
     BitBtnReset.OnClick = [this] { BitBtnResetClick(); };
+    BitBtnRecording.OnClick = [this] { CMFileStartClick(); };
+    EditFolder.OnDblClick = [this] { EditFolderDblClick(); };
     ComboBoxClipboardText.OnClick = [this] { ComboBoxClipboardTextClick(); };
     ImageCurrent.OnDblClick = [this] { ImageCurrentDblClick(); };
     ScrollBox1.OnDblClick = [this] { ImageCurrentDblClick(); };

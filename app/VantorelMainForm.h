@@ -129,10 +129,14 @@ public:
     void ImageCurrentDblClick();
     void ComboBoxClipboardTextClick();
 
-    // Recording (recording/RecordingHandlers.cpp).
+    // Recording (recording/RecordingHandlers.cpp, recording/RecordFileNames.cpp).
+    void CMFileStartClick();
     void ComboBoxTypeChange();
     void BitBtnResetClick();
+    void EditFolderDblClick();
     void RecordClipboardImage();
+    // Both names come in empty; both stay empty when the folder could not be created.
+    void BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName);
 
     // Image files (recording/ImageFileWriting.cpp). Names come without extension; the
     // second may be empty. True when a file was written under one of them.

@@ -1,5 +1,11 @@
-// Recording control: the precision list that follows the file type, and the counter reset.
+// Recording control: the switch, the recorder entry, the precision list that follows the
+// file type, and the small commands of the recording row.
+#include <windows.h>
+#include <shellapi.h>
+
 #include "app/VantorelMainForm.h"
+#include "ui/Clipboard.h"
+#include "ui/IniFile.h"
 
 namespace {
 
@@ -47,6 +53,40 @@ void TVantorelForm::ComboBoxTypeChange() {
 
 void TVantorelForm::BitBtnResetClick() { CSpinEditNo.SetValue(0); }
 
+void TVantorelForm::EditFolderDblClick() {
+    ::ShellExecuteW(Handle(), L"explore", EditFolder.Text().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TVantorelForm::CMFileStartClick() {
+    FRecording = !FRecording;
+    const int glyph = FRecording ? 1 : 0;
+    BitBtnRecording.SetGlyph(ImageListBitBtn[glyph][0], ImageListBitBtn[glyph][1]);
+    const std::wstring caption = FRecording ? L"記録停止(&S)" : L"記録開始(&S)";
+    CMFileStart->SetCaption(caption);
+    BitBtnRecording.SetText(caption);
+    TaskMenuStart->SetCaption(caption);
+    if (FRecording) {
+        PageControlVantorel.SetActivePage(&TabSheetClipBoard);
+        SetVisible(!CheckBoxHideWindow.Checked());
+    } else {
+        Show();
+        ::SetForegroundWindow(Handle());
+    }
+}
+
 void TVantorelForm::RecordClipboardImage() {
-    // Writing the image files comes with the recorder.
+    if (!ui::Clipboard().HasFormat(CF_BITMAP)) return;
+    std::wstring first, second;
+    BuildRecordFileNames(first, second);
+    if (first.empty()) return;
+    bool saved = ComboBoxType.ItemIndex() == 0 ? SaveBitmapFile(first, second) : SaveJpegFile(first, second);
+    if (!saved) return;
+    CSpinEditNo.SetValue(CSpinEditNo.Value() + CSpinEditStep.Value());
+    // The number goes to disk at once, so a crash or power cut never makes the next run
+    // overwrite the images recorded before it.
+    try {
+        ui::TIniFile(FIniFileName).WriteInteger(L"BITMAPSettings", L"BitmapFirstNo", CSpinEditNo.Value());
+    } catch (const std::exception&) {
+        // The exit writes every key again and reports a settings file it cannot write.
+    }
 }

@@ -56,8 +56,16 @@ ensure_prefix() {
 }
 
 # A persistent server, so the desktop process and the clipboard survive between programs.
+# A server left from another display would serve this one badly: start afresh.
 start_wineserver() {
+  "$WINESERVER64" -k >/dev/null 2>&1 || true
   "$WINESERVER64" -p >/dev/null 2>&1 || true
+}
+
+# Starts Wine's desktop with no inherited pipes and keeps it up with one idle program.
+start_desktop() {
+  "$WINE64" "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
+  "$WINE64" "$VANTOREL_WIN/wintool.exe" desktop >/dev/null 2>&1 || true
 }
 
 stop_wine() {

@@ -14,6 +14,7 @@ fi
 
 prepare_wine
 trap stop_wine EXIT
+start_desktop
 app_dir=$VANTOREL_BUILD/app
 mkdir -p "$app_dir"
 cp "$VANTOREL_WIN/Vantorel.exe" "$app_dir/"

@@ -8,8 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 unset DISPLAY
 prepare_wine
 trap stop_wine EXIT
-# One idle Wine program keeps the desktop process (and with it the clipboard) alive.
-"$WINE64" "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
+start_desktop
 
 cd "$VANTOREL_WIN"
 ctest --output-on-failure --timeout 900 "$@"

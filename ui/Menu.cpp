@@ -43,6 +43,12 @@ TMenuItem* TMenuItem::Add(std::wstring caption, TShortCut shortCut, std::functio
     return items_.back().get();
 }
 
+void TMenuItem::SetCaption(const std::wstring& caption) {
+    if (caption_ == caption) return;
+    caption_ = caption;
+    owner_->Changed();
+}
+
 void TMenuItem::SetChecked(bool checked) {
     if (checked_ == checked) return;
     checked_ = checked;

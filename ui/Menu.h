@@ -29,6 +29,7 @@ public:
     TMenuItem* Add(std::wstring caption, TShortCut shortCut = {}, std::function<void()> onClick = {});
 
     const std::wstring& Caption() const { return caption_; }
+    void SetCaption(const std::wstring& caption);
     TShortCut ShortCut() const { return shortCut_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);

@@ -1,5 +1,6 @@
 // A small helper the scripts and end-to-end tests run under Wine:
 //   wintool idle              stay alive (keeps Wine's desktop and clipboard up)
+//   wintool desktop           start Wine's desktop process, then exit
 //   wintool close CLASS       post WM_CLOSE to the first top-level window of that class
 //   wintool text TEXT         put text on the clipboard
 #include <windows.h>
@@ -12,7 +13,13 @@
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     std::wstring command = argv[1];
-    if (command == L"idle") {
+    if (command == L"idle" || command == L"desktop") {
+        // The first window of a session starts the desktop process; it must not inherit the
+        // output pipes of a test runner, or the runner waits for it forever.
+        ::GetDesktopWindow();
+        HWND probe = ::CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        ::DestroyWindow(probe);
+        if (command == L"desktop") return 0;
         for (;;) ::Sleep(60000);
     }
     if (command == L"close" && argc >= 3) {

@@ -1,0 +1,60 @@
+// The candidate file names of one recorded image, and the recording folder's creation.
+#include <windows.h>
+#include <shlobj.h>
+
+#include "app/VantorelMainForm.h"
+#include "ui/Application.h"
+
+namespace {
+
+bool FolderExists(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Creates the folder with every missing parent; true when it exists afterwards.
+bool CreateFolderWithParents(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return false;
+    full.resize(n);
+    ::SHCreateDirectoryExW(nullptr, full.c_str(), nullptr);
+    return FolderExists(path);
+}
+
+std::wstring FiveDigits(int number) {
+    std::wstring text = L"00000" + std::to_wstring(number);
+    return text.substr(text.size() - 5);
+}
+
+}  // namespace
+
+void TVantorelForm::BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName) {
+    std::wstring folder = EditFolder.Text();
+    if (folder.empty() || folder.back() != L'\\') {
+        folder += L'\\';
+        EditFolder.SetText(folder);
+    }
+    if (FWindowName.empty() || !CMOptionWindowName->Checked()) {
+        firstName = folder + EditName.Text();
+        secondName.clear();
+    } else {
+        firstName = folder + FWindowName;
+        secondName = folder + EditName.Text();
+    }
+    std::wstring number = FiveDigits(CSpinEditNo.Value());
+    firstName += number;
+    if (!secondName.empty()) secondName += number;
+
+    if (FolderExists(folder)) return;
+    int answer = ui::Application().MessageBox(L"ﾌｫﾙﾀﾞ(" + folder + L")は存在しません。\n新たに作成しますか。",
+                                              L"ﾌｫﾙﾀﾞ作成の確認", MB_OKCANCEL | MB_ICONEXCLAMATION);
+    if (answer != IDOK) return;
+    if (!CreateFolderWithParents(folder)) {
+        ui::Application().MessageBox(L"ﾌｫﾙﾀﾞを作成できませんでした。", L"Vantorel - ﾌｫﾙﾀﾞの作成", MB_OK | MB_ICONSTOP);
+        firstName.clear();
+        secondName.clear();
+        return;
+    }
+    FFolderChanged = true;
+}

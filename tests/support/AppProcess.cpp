@@ -1,0 +1,66 @@
+#include "support/AppProcess.h"
+
+#include "support/TestSupport.h"
+
+namespace testsupport {
+
+AppProcess::AppProcess(const std::wstring& folder, const std::wstring& exeName) {
+    std::wstring exe = folder + exeName;
+    ::CopyFileW((std::wstring(VANTOREL_BIN_DIR) + L"\\Vantorel.exe").c_str(), exe.c_str(), FALSE);
+    STARTUPINFOW startup{sizeof(startup)};
+    std::wstring commandLine = L"\"" + exe + L"\"";
+    ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                     &info_);
+}
+
+AppProcess::~AppProcess() {
+    if (info_.hProcess) {
+        if (::WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) Kill();
+        ::CloseHandle(info_.hProcess);
+        ::CloseHandle(info_.hThread);
+    }
+}
+
+HWND AppProcess::WaitForMainWindow(int timeoutMs) {
+    struct Search {
+        DWORD pid;
+        HWND found;
+    } search{info_.dwProcessId, nullptr};
+    PumpUntil(
+        [&] {
+            ::EnumWindows(
+                [](HWND wnd, LPARAM lp) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(lp);
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(wnd, &pid);
+                    wchar_t cls[64] = {};
+                    ::GetClassNameW(wnd, cls, 64);
+                    if (pid == s->pid && std::wstring(cls) == L"TVantorelForm" && ::IsWindowVisible(wnd)) {
+                        s->found = wnd;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    window_ = search.found;
+    return window_;
+}
+
+int AppProcess::Close(int timeoutMs) {
+    if (!window_) WaitForMainWindow();
+    ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (!PumpUntil([&] { return ::WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs)) return -1;
+    DWORD code = 0;
+    ::GetExitCodeProcess(info_.hProcess, &code);
+    return static_cast<int>(code);
+}
+
+void AppProcess::Kill() {
+    ::TerminateProcess(info_.hProcess, 9);
+    ::WaitForSingleObject(info_.hProcess, 5000);
+}
+
+}  // namespace testsupport
