@@ -55,7 +55,7 @@ void TBitmap::Assign(HBITMAP source, HPALETTE palette) {
 
 void TBitmap::Assign(const TBitmap& source) {
     TBitmap copy(source.width_, source.height_);
-    if (!copy.Empty()) std::memcpy(copy.bits_, source.bits_, static_cast<size_t>(width_) * height_ * 4);
+    if (!copy.Empty()) std::memcpy(copy.bits_, source.bits_, static_cast<size_t>(copy.width_) * copy.height_ * 4);
     *this = std::move(copy);
 }
 

@@ -1,0 +1,187 @@
+#include "recording/BmpWriter.h"
+
+#include <cstring>
+#include <vector>
+
+#include "ui/Exception.h"
+#include "ui/FileIO.h"
+
+namespace recording {
+
+namespace {
+
+struct PixelLayout {
+    WORD bitCount;
+    DWORD compression;
+    std::vector<RGBQUAD> table;  // empty for the direct-colour depths
+    std::vector<DWORD> masks;    // red, green, blue for BI_BITFIELDS
+};
+
+size_t RowBytes(int width, int bitCount) { return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4; }
+
+RGBQUAD Quad(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
+
+std::vector<RGBQUAD> PaletteQuads(HPALETTE palette, const std::vector<int>& entries) {
+    std::vector<RGBQUAD> quads;
+    for (int index : entries) {
+        PALETTEENTRY e{};
+        ::GetPaletteEntries(palette, static_cast<UINT>(index), 1, &e);
+        quads.push_back(Quad(e.peRed, e.peGreen, e.peBlue));
+    }
+    return quads;
+}
+
+// The 16 colours of the system palette: the first and last eight of its 20 static colours.
+std::vector<RGBQUAD> SystemColours16() {
+    auto palette = static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE));
+    return PaletteQuads(palette, {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19});
+}
+
+std::vector<RGBQUAD> HalftoneColours() {
+    ui::WindowDC screen(nullptr);
+    ui::UniquePalette palette(::CreateHalftonePalette(screen.get()));
+    if (!palette) throw ui::Exception(L"ハーフトーンパレットを作成できません");
+    int count = ::GetPaletteEntries(palette.get(), 0, 0, nullptr);
+    std::vector<int> entries;
+    for (int i = 0; i < count && i < 256; ++i) entries.push_back(i);
+    return PaletteQuads(palette.get(), entries);
+}
+
+PixelLayout LayoutOf(BmpFormat format) {
+    switch (format) {
+    case BmpFormat::Bits1: return {1, BI_RGB, {Quad(0, 0, 0), Quad(255, 255, 255)}, {}};
+    case BmpFormat::Bits4: return {4, BI_RGB, SystemColours16(), {}};
+    case BmpFormat::Bits8: return {8, BI_RGB, HalftoneColours(), {}};
+    case BmpFormat::Bits15: return {16, BI_RGB, {}, {}};
+    case BmpFormat::Bits16: return {16, BI_BITFIELDS, {}, {0xF800, 0x07E0, 0x001F}};
+    case BmpFormat::Bits24: return {24, BI_RGB, {}, {}};
+    case BmpFormat::Bits32: return {32, BI_RGB, {}, {}};
+    }
+    throw ui::Exception(L"不明なビットマップ形式です");
+}
+
+void WriteHeaders(ui::TFileWriter& file, int width, int height, const PixelLayout& layout) {
+    if (width <= 0 || height <= 0) throw ui::Exception(L"空の画像は保存できません");
+    uint64_t headerBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
+                           layout.masks.size() * sizeof(DWORD) + layout.table.size() * sizeof(RGBQUAD);
+    uint64_t imageBytes = static_cast<uint64_t>(RowBytes(width, layout.bitCount)) * height;
+    if (headerBytes + imageBytes > 0xFFFFFFFFu) throw ui::Exception(L"画像が大きすぎて BMP ファイルにできません");
+
+    BITMAPFILEHEADER fileHeader{};
+    fileHeader.bfType = 0x4D42;  // "BM"
+    fileHeader.bfSize = static_cast<DWORD>(headerBytes + imageBytes);
+    fileHeader.bfOffBits = static_cast<DWORD>(headerBytes);
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;  // positive: rows from the bottom, as every reader expects
+    info.biPlanes = 1;
+    info.biBitCount = layout.bitCount;
+    info.biCompression = layout.compression;
+    info.biSizeImage = static_cast<DWORD>(imageBytes);
+    info.biClrUsed = static_cast<DWORD>(layout.table.size());
+    file.Write(&fileHeader, sizeof(fileHeader));
+    file.Write(&info, sizeof(info));
+    file.Write(layout.masks.data(), layout.masks.size() * sizeof(DWORD));
+    file.Write(layout.table.data(), layout.table.size() * sizeof(RGBQUAD));
+}
+
+// Direct-colour rows: each source row converted straight into the file's block buffer.
+template <typename ConvertRow>
+void WriteDirectRows(ui::TFileWriter& file, const ui::TBitmap& picture, int bitCount, ConvertRow convert) {
+    size_t rowBytes = RowBytes(picture.Width(), bitCount);
+    for (int y = picture.Height() - 1; y >= 0; --y) {
+        uint8_t* out = file.Reserve(rowBytes);
+        std::memset(out + rowBytes - 4, 0, 4);  // padding
+        convert(picture.Pixels() + static_cast<size_t>(y) * picture.Width(), out, picture.Width());
+    }
+}
+
+void Convert32(const uint32_t* in, uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        uint32_t p = in[x] & 0xFFFFFF;  // the fourth byte is reserved and written as 0
+        std::memcpy(out + x * 4, &p, 4);
+    }
+}
+
+void Convert24(const uint32_t* in, uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        uint32_t p = in[x];
+        out[0] = static_cast<uint8_t>(p);
+        out[1] = static_cast<uint8_t>(p >> 8);
+        out[2] = static_cast<uint8_t>(p >> 16);
+        out += 3;
+    }
+}
+
+template <int RedShift, int GreenBits>
+void Convert16(const uint32_t* in, uint8_t* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        uint32_t p = in[x];
+        auto v = static_cast<uint16_t>(((p >> 19) & 0x1F) << RedShift | ((p >> (16 - GreenBits)) & ((1 << GreenBits) - 1)) << 5 |
+                                       ((p >> 3) & 0x1F));
+        std::memcpy(out + x * 2, &v, 2);
+    }
+}
+
+// Depths with a colour table: the platform maps each pixel to a table colour.
+void WriteIndexedRows(ui::TFileWriter& file, const ui::TBitmap& picture, const PixelLayout& layout) {
+    std::vector<uint8_t> infoBytes(sizeof(BITMAPINFOHEADER) + layout.table.size() * sizeof(RGBQUAD));
+    auto* info = reinterpret_cast<BITMAPINFO*>(infoBytes.data());
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = picture.Width();
+    info->bmiHeader.biHeight = picture.Height();
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = layout.bitCount;
+    info->bmiHeader.biCompression = BI_RGB;
+    info->bmiHeader.biClrUsed = static_cast<DWORD>(layout.table.size());
+    std::memcpy(info->bmiColors, layout.table.data(), layout.table.size() * sizeof(RGBQUAD));
+
+    void* bits = nullptr;
+    ui::UniqueBitmap target(::CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    ui::UniqueDC dc(::CreateCompatibleDC(nullptr));
+    if (!target || !dc) throw ui::Exception(L"色数を変換できません");
+    {
+        ui::SelectObjectScope select(dc.get(), target.get());
+        picture.Draw(dc.get(), 0, 0);
+        ::GdiFlush();
+    }
+    file.Write(bits, RowBytes(picture.Width(), layout.bitCount) * picture.Height());
+}
+
+}  // namespace
+
+bool IsBmpFormat(int value) {
+    return value >= static_cast<int>(BmpFormat::Bits1) && value <= static_cast<int>(BmpFormat::Bits32);
+}
+
+void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpFormat format) {
+    if (picture.Empty()) throw ui::Exception(L"空の画像は保存できません");
+    PixelLayout layout = LayoutOf(format);
+    ui::TFileWriter file(path);
+    WriteHeaders(file, picture.Width(), picture.Height(), layout);
+    switch (format) {
+    case BmpFormat::Bits1:
+    case BmpFormat::Bits4:
+    case BmpFormat::Bits8: WriteIndexedRows(file, picture, layout); break;
+    case BmpFormat::Bits15: WriteDirectRows(file, picture, 16, Convert16<10, 5>); break;
+    case BmpFormat::Bits16: WriteDirectRows(file, picture, 16, Convert16<11, 6>); break;
+    case BmpFormat::Bits24: WriteDirectRows(file, picture, 24, Convert24); break;
+    case BmpFormat::Bits32: WriteDirectRows(file, picture, 32, Convert32); break;
+    }
+    file.Commit();
+}
+
+void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image) {
+    if (image.stride != RowBytes(image.width, 8) || image.indices.size() < image.stride * image.height ||
+        image.grayLevels.empty() || image.grayLevels.size() > 256)
+        throw ui::Exception(L"グレースケール画像が不正です");
+    PixelLayout layout{8, BI_RGB, {}, {}};
+    for (uint8_t level : image.grayLevels) layout.table.push_back(Quad(level, level, level));
+    ui::TFileWriter file(path);
+    WriteHeaders(file, image.width, image.height, layout);
+    for (int y = image.height - 1; y >= 0; --y) file.Write(image.indices.data() + y * image.stride, image.stride);
+    file.Commit();
+}
+
+}  // namespace recording

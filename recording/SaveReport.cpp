@@ -1,0 +1,77 @@
+#include "recording/SaveReport.h"
+
+#include <cwchar>
+
+namespace recording {
+
+namespace {
+
+struct FailureTexts {
+    const wchar_t* oneName;   // {1} stands for the first file
+    const wchar_t* twoNames;  // {1} and {2} for the first and second file
+};
+
+// The wording differs from stage to stage on purpose (line breaks, 試し/試み).
+FailureTexts TextsOf(SaveStage stage) {
+    switch (stage) {
+    case SaveStage::BmpColourDepth:
+        return {L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}\n",
+                L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+    case SaveStage::GrayCompress:
+        return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
+                L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+    case SaveStage::GrayWrite:
+        return {L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName = {1}\n",
+                L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+    case SaveStage::Jpeg:
+        return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
+                L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+    }
+    return {L"", L""};
+}
+
+// Fills {1} and {2} in one pass over the template, so names are never scanned themselves.
+std::wstring Fill(const wchar_t* pattern, const std::wstring& first, const std::wstring& second) {
+    std::wstring text;
+    for (const wchar_t* c = pattern; *c; ++c) {
+        if (c[0] == L'{' && (c[1] == L'1' || c[1] == L'2') && c[2] == L'}') {
+            text += c[1] == L'1' ? first : second;
+            c += 2;
+        } else {
+            text.push_back(*c);
+        }
+    }
+    return text;
+}
+
+std::wstring TwoDigits(int value) {
+    wchar_t buffer[8];
+    std::swprintf(buffer, 8, L"%02d", value);
+    return buffer;
+}
+
+std::wstring LocaleText(LCTYPE type, const wchar_t* fallback) {
+    wchar_t buffer[16];
+    return ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 16) > 1 ? buffer : fallback;
+}
+
+}  // namespace
+
+std::wstring SaveFailureMessage(SaveStage stage, const std::wstring& firstFile, const std::wstring& secondFile) {
+    FailureTexts texts = TextsOf(stage);
+    return Fill(secondFile.empty() ? texts.oneName : texts.twoNames, firstFile, secondFile);
+}
+
+std::wstring FormatSaveTime(const SYSTEMTIME& time, const std::wstring& dateSeparator,
+                            const std::wstring& timeSeparator) {
+    return std::to_wstring(time.wYear) + dateSeparator + TwoDigits(time.wMonth) + dateSeparator +
+           TwoDigits(time.wDay) + L" " + TwoDigits(time.wHour) + timeSeparator + TwoDigits(time.wMinute) +
+           timeSeparator + TwoDigits(time.wSecond);
+}
+
+std::wstring LastSavedLine(const std::wstring& file, const SYSTEMTIME& time) {
+    std::wstring when = FormatSaveTime(time, LocaleText(LOCALE_SDATE, L"/"), LocaleText(LOCALE_STIME, L":"));
+    return L"最新保存ﾌｧｲﾙ : " + file + L"<保存時刻 : " + when + L">";
+}
+
+}  // namespace recording

@@ -1,0 +1,151 @@
+// The JPEG class: JFIF baseline output, component counts, colour and gray decoding, bad data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/TestSupport.h"
+#include "ui/Exception.h"
+#include "ui/Jpeg.h"
+
+namespace {
+
+// Smooth gradients with a few hard edges, as screens have.
+ui::TBitmap ScreenLikePicture(int width = 80, int height = 48) {
+    ui::TBitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int r = x * 255 / (width - 1), g = y * 255 / (height - 1), b = (x / 16 % 2) ? 200 : 60;
+            picture.Pixels()[y * width + x] = static_cast<uint32_t>(r << 16 | g << 8 | b);
+        }
+    return picture;
+}
+
+int Luma(uint32_t p) { return ((p >> 16 & 0xFF) * 299 + (p >> 8 & 0xFF) * 587 + (p & 0xFF) * 114 + 500) / 1000; }
+
+// The byte offsets of the markers that follow SOI, up to the start of scan.
+std::vector<int> MarkerCodes(const std::vector<uint8_t>& data) {
+    std::vector<int> codes;
+    size_t at = 2;
+    while (at + 4 <= data.size() && data[at] == 0xFF) {
+        int code = data[at + 1];
+        codes.push_back(code);
+        if (code == 0xDA) break;
+        at += 2 + (data[at + 2] << 8 | data[at + 3]);
+    }
+    return codes;
+}
+
+bool Has(const std::vector<int>& codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
+
+}  // namespace
+
+TEST(Jpeg, ColourFileIsBaselineJfifWithThreeComponentsAndDecodesClose) {
+    ui::TBitmap picture = ScreenLikePicture();
+    ui::TJpegImage jpeg = ui::TJpegImage::Compress(picture, false);
+    const std::vector<uint8_t>& data = jpeg.Data();
+    ASSERT_GT(data.size(), 20u);
+    EXPECT_EQ(data[0], 0xFF);
+    EXPECT_EQ(data[1], 0xD8);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[6]), 5), std::string("JFIF\0", 5));
+    std::vector<int> codes = MarkerCodes(data);
+    EXPECT_TRUE(Has(codes, 0xC0));  // baseline frame
+    EXPECT_FALSE(Has(codes, 0xC1) || Has(codes, 0xC2));
+    EXPECT_EQ(jpeg.ReadInfo().components, 3);
+
+    ui::TBitmap decoded = jpeg.Decode();
+    ASSERT_EQ(decoded.Width(), picture.Width());
+    ASSERT_EQ(decoded.Height(), picture.Height());
+    long total = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            for (int shift : {0, 8, 16})
+                total += std::abs(static_cast<int>(picture.Pixel(x, y) >> shift & 0xFF) -
+                                  static_cast<int>(decoded.Pixel(x, y) >> shift & 0xFF));
+    EXPECT_LT(total / (picture.Width() * picture.Height() * 3), 4);  // quality 90
+}
+
+TEST(Jpeg, GrayFileHasOneComponentAndDecodesToTheLuminance) {
+    ui::TBitmap picture = ScreenLikePicture();
+    ui::TJpegImage jpeg = ui::TJpegImage::Compress(picture, true);
+    EXPECT_EQ(jpeg.ReadInfo().components, 1);
+    ui::TBitmap decoded = jpeg.Decode();
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            uint32_t p = decoded.Pixel(x, y);
+            ASSERT_EQ(p >> 16 & 0xFF, p & 0xFF);
+            ASSERT_EQ(p >> 8 & 0xFF, p & 0xFF);
+            ASSERT_LE(std::abs(static_cast<int>(p & 0xFF) - Luma(picture.Pixel(x, y))), 24) << x << "," << y;
+        }
+}
+
+TEST(Jpeg, Gray8DecodingGivesAtMost236EvenLevelsAndTheLuminance) {
+    ui::TBitmap picture = ScreenLikePicture();
+    ui::TGrayImage gray = ui::TJpegImage::Compress(picture, false).DecodeGray8();
+    ASSERT_EQ(gray.width, picture.Width());
+    ASSERT_EQ(gray.height, picture.Height());
+    EXPECT_EQ(gray.stride % 4, 0u);
+    ASSERT_GT(gray.grayLevels.size(), 200u);
+    ASSERT_LE(gray.grayLevels.size(), 236u);
+    EXPECT_EQ(gray.grayLevels.front(), 0);
+    EXPECT_EQ(gray.grayLevels.back(), 255);
+    for (size_t i = 1; i < gray.grayLevels.size(); ++i) {
+        int step = gray.grayLevels[i] - gray.grayLevels[i - 1];
+        ASSERT_TRUE(step == 1 || step == 2) << i;
+    }
+    long total = 0;
+    for (int y = 0; y < gray.height; ++y)
+        for (int x = 0; x < gray.width; ++x) {
+            uint8_t index = gray.indices[y * gray.stride + x];
+            ASSERT_LT(index, gray.grayLevels.size());
+            total += std::abs(gray.grayLevels[index] - Luma(picture.Pixel(x, y)));
+        }
+    EXPECT_LT(total / (gray.width * gray.height), 4);
+}
+
+TEST(Jpeg, SavesAndLoadsTheCompressedBytes) {
+    testsupport::TempFolder dir;
+    ui::TJpegImage jpeg = ui::TJpegImage::Compress(ScreenLikePicture(), false);
+    jpeg.SaveToFile(dir / L"a.JPG");
+    EXPECT_EQ(ui::TJpegImage::LoadFromFile(dir / L"a.JPG").Data(), jpeg.Data());
+    EXPECT_THROW(jpeg.SaveToFile(dir / L"missing\\a.JPG"), ui::Exception);
+    EXPECT_THROW(ui::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
+}
+
+TEST(Jpeg, EmptyPictureIsAnError) {
+    EXPECT_THROW(ui::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception);
+}
+
+TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
+    std::vector<uint8_t> good = ui::TJpegImage::Compress(ScreenLikePicture(), false).Data();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    };
+    std::vector<uint8_t> garbage(500);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+    const Case cases[] = {
+        {"empty", {}},
+        {"garbage", garbage},
+        {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
+        {"wrong marker", [&] { auto d = good; d[1] = 0xD9; return d; }()},
+    };
+    for (const Case& c : cases) {
+        ui::TJpegImage jpeg(c.data);
+        EXPECT_THROW(jpeg.Decode(), ui::Exception) << c.name;
+        EXPECT_THROW(jpeg.DecodeGray8(), ui::Exception) << c.name;
+        EXPECT_THROW(jpeg.ReadInfo(), ui::Exception) << c.name;
+    }
+}
+
+TEST(Jpeg, DamagedScanDataStillGivesAPictureOfTheRightSize) {
+    std::vector<uint8_t> data = ui::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
+    data.resize(data.size() * 2 / 3);  // cut inside the scan; the library fills the missing part
+    ui::TBitmap decoded;
+    try {
+        decoded = ui::TJpegImage(data).Decode();
+    } catch (const ui::Exception& e) {
+        FAIL() << std::string(e.Message().begin(), e.Message().end());
+    }
+    EXPECT_EQ(decoded.Width(), 400);
+    EXPECT_EQ(decoded.Height(), 300);
+}

@@ -1,0 +1,110 @@
+#include "ui/FileIO.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ui/Exception.h"
+
+namespace ui {
+
+namespace {
+
+// Large enough that the system call overhead vanishes, small enough to stay in the cache.
+constexpr size_t kBlockSize = 1 << 20;
+// WriteFile takes at most a DWORD; stay well below it.
+constexpr size_t kMaxWriteChunk = 1u << 30;
+
+[[noreturn]] void ThrowFileError(const wchar_t* what, const std::wstring& path, DWORD code) {
+    throw Exception(std::wstring(what) + L" (" + path + L"): " + SystemErrorText(code));
+}
+
+}  // namespace
+
+std::wstring SystemErrorText(DWORD code) {
+    wchar_t* text = nullptr;
+    DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
+    if (text) ::LocalFree(text);
+    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r')) result.pop_back();
+    return result;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) ThrowFileError(L"ファイルを開けません", path, ::GetLastError());
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
+    if (static_cast<uint64_t>(size.QuadPart) > kMaxWriteChunk)
+        throw Exception(L"ファイルが大きすぎます (" + path + L")");
+    std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!data.empty() && (!::ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
+                          read != data.size()))
+        ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
+    return data;
+}
+
+void WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
+    TFileWriter writer(path);
+    writer.Write(data, size);
+    writer.Commit();
+}
+
+TFileWriter::TFileWriter(const std::wstring& path)
+    : path_(path),
+      file_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (!file_) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError());
+}
+
+TFileWriter::~TFileWriter() {
+    if (committed_) return;
+    file_.reset();
+    ::DeleteFileW(path_.c_str());
+}
+
+void TFileWriter::Write(const void* data, size_t size) {
+    if (used_ + size <= kBlockSize) {
+        std::memcpy(Reserve(size), data, size);
+        return;
+    }
+    Flush();
+    WriteThrough(data, size);
+}
+
+uint8_t* TFileWriter::Reserve(size_t size) {
+    if (used_ + size > buffer_.size()) {
+        Flush();
+        if (size > buffer_.size()) buffer_.resize(std::max(size, kBlockSize));
+    }
+    uint8_t* room = buffer_.data() + used_;
+    used_ += size;
+    return room;
+}
+
+void TFileWriter::Commit() {
+    Flush();
+    file_.reset();
+    committed_ = true;
+}
+
+void TFileWriter::Flush() {
+    WriteThrough(buffer_.data(), used_);
+    used_ = 0;
+}
+
+void TFileWriter::WriteThrough(const void* data, size_t size) {
+    auto* bytes = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        DWORD chunk = static_cast<DWORD>(std::min(size, kMaxWriteChunk));
+        DWORD written = 0;
+        if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written != chunk)
+            ThrowFileError(L"ファイルに書き込めません", path_, ::GetLastError());
+        bytes += chunk;
+        size -= chunk;
+    }
+}
+
+}  // namespace ui
