@@ -13,9 +13,9 @@ void TVantorelForm::BuildMenus() {
     ui::TMenuItem& main = MainMenu1.Items();
     CMFile = main.Add(L"ﾌｧｲﾙ(&F)");
     CMFileStart = CMFile->Add(L"記録開始(&S)", CtrlAlt('G'), [this] { CMFileStartClick(); });
-    CMFileViewer = CMFile->Add(L"ﾋﾞｭｰﾜｰ(&V)", CtrlAlt('V'));
+    CMFileViewer = CMFile->Add(L"ﾋﾞｭｰﾜｰ(&V)", CtrlAlt('V'), [this] { CMFileViewerClick(); });
     CMFile->Add(L"-");
-    CMFileExit = CMFile->Add(L"終了(&X)", {VK_F4, ssAlt});
+    CMFileExit = CMFile->Add(L"終了(&X)", {VK_F4, ssAlt}, [this] { CMFileExitClick(); });
 
     CMEdit = main.Add(L"編集(&E)");
     CMEditClearImage = CMEdit->Add(L"ｲﾒｰｼﾞ消去(&C)", {VK_F3, ssShift}, [this] { CMEditClearImageClick(); });
@@ -30,25 +30,26 @@ void TVantorelForm::BuildMenus() {
     CMCaptureDelayRectangle = CMCapture->Add(L"ﾃﾞｨﾚｲ 矩形領域", CtrlAlt('S'));
     CMCapture->Add(L"-");
     CMOption = CMCapture->Add(L"ｵﾌﾟｼｮﾝ(&O)");
-    CMOptionToolBar = CMOption->Add(L"ﾂｰﾙﾊﾞｰ表示(&B)");
+    CMOptionToolBar = CMOption->Add(L"ﾂｰﾙﾊﾞｰ表示(&B)", {}, [this] { CMOptionToolBarClick(); });
     CMOptionToolBar->SetChecked(true);
-    CMOptionWindowName = CMOption->Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'));
+    CMOptionWindowName = CMOption->Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'), [this] { CMOptionWindowNameClick(); });
 
     CMWindow = main.Add(L"ｳｨﾝﾄﾞｳ(&W)");
-    CMWindowHide = CMWindow->Add(L"非表示(&H)", CtrlAlt('H'));
+    CMWindowHide = CMWindow->Add(L"非表示(&H)", CtrlAlt('H'), [this] { CMWindowHideClick(); });
 
     CMHelp = main.Add(L"ﾍﾙﾌﾟ(&H)");
-    CMHelpIndex = CMHelp->Add(L"ﾄﾋﾟｯｸの検索(&H)");
+    CMHelpIndex = CMHelp->Add(L"ﾄﾋﾟｯｸの検索(&H)", {}, [this] { CMHelpIndexClick(); });
     CMHelp->Add(L"-");
-    CMHelpAbout = CMHelp->Add(L"ﾊﾞｰｼﾞｮﾝ情報(&A)");
+    CMHelpAbout = CMHelp->Add(L"ﾊﾞｰｼﾞｮﾝ情報(&A)", {}, [this] { CMHelpAboutClick(); });
 
     // The tray menu shows the shortcuts; the keys themselves are the hotkeys and the main menu's.
     ui::TMenuItem& tray = TaskbarMenu.Items();
     TaskMenuStart = tray.Add(L"記録開始(&G)", CtrlAlt('G'), [this] { CMFileStartClick(); });
-    TaskMenuViewer = tray.Add(L"ﾋﾞｭｰﾜｰ(V)...", CtrlAlt('V'));
-    TaskMenuWindowHide = tray.Add(L"非表示(&H)", CtrlAlt('H'));
+    TaskMenuViewer = tray.Add(L"ﾋﾞｭｰﾜｰ(V)...", CtrlAlt('V'), [this] { CMFileViewerClick(); });
+    // Hides the window like its main-menu twin of the same caption and shortcut.
+    TaskMenuWindowHide = tray.Add(L"非表示(&H)", CtrlAlt('H'), [this] { CMWindowHideClick(); });
     TaskMenuSep1 = tray.Add(L"-");
-    TaskMenuWindowName = tray.Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'));
+    TaskMenuWindowName = tray.Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'), [this] { CMOptionWindowNameClick(); });
     tray.Add(L"-");
     TaskMenuActiveWindow = tray.Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'));
     TaskMenuSelectWindow = tray.Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'));
@@ -58,5 +59,13 @@ void TVantorelForm::BuildMenus() {
     TaskMenuDelaySelectWindow = tray.Add(L"ﾃﾞｨﾚｲ・指定ｳｨﾝﾄﾞｳ(X)", CtrlAlt('X'));
     TaskMenuDelayRectangle = tray.Add(L"ﾃﾞｨﾚｲ・矩形領域(&S)", CtrlAlt('S'));
     tray.Add(L"-");
-    TaskMenuExit = tray.Add(L"終了(&E)");
+    TaskMenuExit = tray.Add(L"終了(&E)", {}, [this] { CMFileExitClick(); });
+
+    viewerHiddenItems_ = {CMCapture, CMEdit, CMWindow};
+    for (const auto& item : tray.Items()) {
+        ui::TMenuItem* i = item.get();
+        if (i != TaskMenuStart && i != TaskMenuViewer && i != TaskMenuSep1 && i != TaskMenuExit) {
+            viewerHiddenItems_.push_back(i);
+        }
+    }
 }

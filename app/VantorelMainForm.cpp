@@ -91,6 +91,13 @@ TVantorelForm::TVantorelForm()
     FilterComboBox.SetItemIndex(0);
     BitBtnToClip.SetDefault(true);
 
+    WireEvents();
+    OnDestroy = [this] { FormDestroy(); };
+}
+
+TVantorelForm::~TVantorelForm() { Release(); }
+
+void TVantorelForm::WireEvents() {
     ComboBoxType.OnChange = [this] { ComboBoxTypeChange(); };
     BitBtnReset.OnClick = [this] { BitBtnResetClick(); };
     BitBtnRecording.OnClick = [this] { CMFileStartClick(); };
@@ -98,13 +105,18 @@ TVantorelForm::TVantorelForm()
     ComboBoxClipboardText.OnClick = [this] { ComboBoxClipboardTextClick(); };
     ImageCurrent.OnDblClick = [this] { ImageCurrentDblClick(); };
     ScrollBox1.OnDblClick = [this] { ImageCurrentDblClick(); };
+    TabSheetViewer.OnShow = [this] { TabSheetViewerShow(); };
+    TabSheetViewer.OnHide = [this] { TabSheetViewerHide(); };
+    StatusBar.OnResize = [this] { StatusBarResize(); };
+    StatusBar.OnMouseMove = [this](unsigned, int, int) { StatusBarMouseMove(); };
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    OnKeyUpPreview = [this](WORD& key, unsigned shift) { FormKeyUp(key, shift); };
 
     MessageMap[WM_DRAWCLIPBOARD] = [this](ui::TMessage& m) { WMDrawClipboard(m); };
     MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
-    OnDestroy = [this] { FormDestroy(); };
+    MessageMap[WM_HOTKEY] = [this](ui::TMessage& m) { WMHotKey(m); };
+    MessageMap[WM_TRAYNOTIFY] = [this](ui::TMessage& m) { WMTrayNotify(m); };
 }
-
-TVantorelForm::~TVantorelForm() { Release(); }
 
 void TVantorelForm::BuildGlyphs() {
     using vantorel::Glyph;

@@ -2,6 +2,7 @@
 // The main window: both pages, menus, status bar, and the state the subsystems share.
 // Its handlers live beside their subsystems (settings/, clipboard/, recording/, ...).
 #include <string>
+#include <vector>
 
 #include "ui/Bitmap.h"
 #include "ui/ComCtrls.h"
@@ -18,7 +19,6 @@
 
 class TVantorelCapture;
 class TAboutBox;
-class TPrintImgForm;
 
 class TVantorelForm : public ui::TForm {
 public:
@@ -113,8 +113,27 @@ public:
     bool FViewerActive = false;
     bool FHotKeysRegistered = false;
     TAboutBox* FAboutBox = nullptr;
-    TPrintImgForm* FPrintForm = nullptr;
+    ui::TForm* FPrintForm = nullptr;  // the print form while it is open
     HWND FNextClipboardViewer = nullptr;
+
+    // Commands (app/Commands.cpp).
+    void WMHotKey(ui::TMessage& msg);
+    void WMTrayNotify(ui::TMessage& msg);
+    void FormKeyUp(WORD& key, unsigned shift);
+    void CMWindowHideClick();
+    void CMFileExitClick();
+    void CMFileViewerClick();
+    void TabSheetViewerShow();
+    void TabSheetViewerHide();
+
+    // Options, status bar, help and about box (app/Options.cpp).
+    void CMOptionToolBarClick();
+    void CMOptionWindowNameClick();
+    void CMHelpIndexClick();
+    void CMHelpAboutClick();
+    void StatusBarResize();
+    void StatusBarMouseMove();
+    void Timer1Timer();
 
     // Settings (settings/Settings.cpp).
     void LoadSettings();
@@ -148,6 +167,10 @@ public:
 
 private:
     void BuildMenus();
+    void WireEvents();
+    void SetViewerMenuItemsVisible(bool visible);
+    // The menu items the Viewer page hides while it is shown.
+    std::vector<ui::TMenuItem*> viewerHiddenItems_;
     void BuildGlyphs();
     void AddTrayIcon();
     void RemoveTrayIcon();

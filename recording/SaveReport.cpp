@@ -1,5 +1,7 @@
 #include "recording/SaveReport.h"
 
+#include "ui/DateTime.h"
+
 #include <cwchar>
 
 namespace recording {
@@ -44,17 +46,6 @@ std::wstring Fill(const wchar_t* pattern, const std::wstring& first, const std::
     return text;
 }
 
-std::wstring TwoDigits(int value) {
-    wchar_t buffer[8];
-    std::swprintf(buffer, 8, L"%02d", value);
-    return buffer;
-}
-
-std::wstring LocaleText(LCTYPE type, const wchar_t* fallback) {
-    wchar_t buffer[16];
-    return ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 16) > 1 ? buffer : fallback;
-}
-
 }  // namespace
 
 std::wstring SaveFailureMessage(SaveStage stage, const std::wstring& firstFile, const std::wstring& secondFile) {
@@ -62,16 +53,8 @@ std::wstring SaveFailureMessage(SaveStage stage, const std::wstring& firstFile, 
     return Fill(secondFile.empty() ? texts.oneName : texts.twoNames, firstFile, secondFile);
 }
 
-std::wstring FormatSaveTime(const SYSTEMTIME& time, const std::wstring& dateSeparator,
-                            const std::wstring& timeSeparator) {
-    return std::to_wstring(time.wYear) + dateSeparator + TwoDigits(time.wMonth) + dateSeparator +
-           TwoDigits(time.wDay) + L" " + TwoDigits(time.wHour) + timeSeparator + TwoDigits(time.wMinute) +
-           timeSeparator + TwoDigits(time.wSecond);
-}
-
 std::wstring LastSavedLine(const std::wstring& file, const SYSTEMTIME& time) {
-    std::wstring when = FormatSaveTime(time, LocaleText(LOCALE_SDATE, L"/"), LocaleText(LOCALE_STIME, L":"));
-    return L"最新保存ﾌｧｲﾙ : " + file + L"<保存時刻 : " + when + L">";
+    return L"最新保存ﾌｧｲﾙ : " + file + L"<保存時刻 : " + ui::FormatDateTime(time) + L">";
 }
 
 }  // namespace recording

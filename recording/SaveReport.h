@@ -16,9 +16,6 @@ enum class SaveStage {
 // The names come with their extension; an empty second name gives the one-name text.
 std::wstring SaveFailureMessage(SaveStage stage, const std::wstring& firstFile, const std::wstring& secondFile);
 
-// yyyy/mm/dd HH:NN:SS with the given separators for "/" and ":".
-std::wstring FormatSaveTime(const SYSTEMTIME& time, const std::wstring& dateSeparator,
-                            const std::wstring& timeSeparator);
 // The status line after a save, with the system's date and time separators.
 std::wstring LastSavedLine(const std::wstring& file, const SYSTEMTIME& time);
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ui/Application.h"
@@ -83,6 +84,28 @@ void InstallMessageBoxRecorder() {
         ShownMessages().push_back({text, caption, flags});
         return answer;
     };
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+std::map<UINT_PTR, std::function<void()>>& PendingActions() {
+    static std::map<UINT_PTR, std::function<void()>> actions;
+    return actions;
+}
+
+void CALLBACK RunPending(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    auto node = PendingActions().extract(id);
+    if (!node.empty()) node.mapped()();
+}
+}  // namespace
+
+void RunLater(int delayMs, std::function<void()> action) {
+    UINT_PTR id = ::SetTimer(nullptr, 0, static_cast<UINT>(delayMs), RunPending);
+    PendingActions()[id] = std::move(action);
 }
 
 }  // namespace testsupport

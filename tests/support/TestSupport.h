@@ -49,3 +49,11 @@ void AnswerMessageBoxesWith(int button);
 void InstallMessageBoxRecorder();
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+// Runs the action once from the message loop after the delay, also inside modal loops
+// (a menu, a modal form), which is how a test acts while such a loop is running.
+void RunLater(int delayMs, std::function<void()> action);
+
+}  // namespace testsupport

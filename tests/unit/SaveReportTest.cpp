@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "recording/SaveReport.h"
+#include "ui/DateTime.h"
 
 TEST(SaveReport, FormatsTheTimeWithTheGivenSeparators) {
     SYSTEMTIME t{};
@@ -11,13 +12,13 @@ TEST(SaveReport, FormatsTheTimeWithTheGivenSeparators) {
     t.wHour = 9;
     t.wMinute = 5;
     t.wSecond = 3;
-    EXPECT_EQ(recording::FormatSaveTime(t, L"/", L":"), L"1999/06/01 09:05:03");
+    EXPECT_EQ(ui::FormatDateTime(t, L"/", L":"), L"1999/06/01 09:05:03");
     t.wMonth = 12;
     t.wDay = 31;
     t.wHour = 23;
     t.wMinute = 59;
     t.wSecond = 58;
-    EXPECT_EQ(recording::FormatSaveTime(t, L"-", L"."), L"1999-12-31 23.59.58");
+    EXPECT_EQ(ui::FormatDateTime(t, L"-", L"."), L"1999-12-31 23.59.58");
 }
 
 TEST(SaveReport, NamesAreTakenLiterallyInTheFailureMessage) {

@@ -1,0 +1,51 @@
+#include "about/AboutBox.h"
+
+#include "resources/Pictures.h"
+
+namespace {
+
+ui::TForm::Params AboutParams(ui::TForm* owner) {
+    ui::TForm::Params params;
+    params.className = L"TAboutBox";
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    params.owner = owner;
+    return params;
+}
+
+// The icon as a picture: drawn on the panel's face colour.
+ui::TBitmap IconPicture() {
+    ui::TBitmap picture(32, 32);
+    ui::UniqueIcon icon = vantorel::CreateMainIcon(32);
+    ui::UniqueDC dc(::CreateCompatibleDC(nullptr));
+    ui::SelectObjectScope select(dc.get(), picture.Handle());
+    RECT rc{0, 0, 32, 32};
+    ::FillRect(dc.get(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+    ::DrawIconEx(dc.get(), 0, 0, icon.get(), 32, 32, 0, nullptr, DI_NORMAL);
+    return picture;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(ui::TForm* owner)
+    : ui::TForm(AboutParams(owner)),
+      Panel1(this, ui::TAlign::None, 8, 8, 282, 161, {ui::TBevel::Lowered, ui::TBevel::Raised}),
+      ProgramIcon(&Panel1, ui::TAlign::None, 12, 12, 32, 32, {.center = true}),
+      ProductName(&Panel1, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」", 56, 16, 216, 16),
+      Version(&Panel1, L"Version 0.3.0", 56, 40, 216, 16),
+      CopyrightHeading(&Panel1, L"著作権 :", 12, 72, 60, 16),
+      Label1(&Panel1, L"© 2026 Vantorel 開発チーム", 76, 72, 196, 16),
+      Comments(&Panel1, L"Support E-Mail", 12, 104, 90, 32),
+      Label2(&Panel1, L"support@vantorel.example", 104, 104, 170, 16),
+      OKButton(this, L"OK", 111, 178, 75, 25) {
+    SetText(L"ﾊﾞｰｼﾞｮﾝ情報");
+    SetClientSize(298, 213);
+    CenterOnScreen();
+    ProgramIcon.Picture() = IconPicture();
+    ProgramIcon.PictureChanged();
+    Label2.SetFontColor(RGB(0, 0, 255));
+    Label2.SetUnderline(true);
+    OKButton.SetDefault(true);
+    ::SetWindowLongPtrW(OKButton.Handle(), GWLP_ID, IDOK);
+    OKButton.OnClick = [this] { SetModalResult(ui::mrOk); };
+}

@@ -1,0 +1,81 @@
+// Hotkeys, the tray icon, and the commands that only show, hide or close the window.
+#include "about/AboutBox.h"
+#include "app/VantorelMainForm.h"
+#include "ui/Application.h"
+
+namespace {
+
+bool IsViewerPage(const TVantorelForm& form) {
+    return form.PageControlVantorel.ActivePage() == &form.TabSheetViewer;
+}
+
+}  // namespace
+
+void TVantorelForm::WMHotKey(ui::TMessage& msg) {
+    const WORD key = HIWORD(msg.LParam);
+    if (key != 'Q' && IsViewerPage(*this)) {
+        if (key == 'H') return;
+        PageControlVantorel.SetActivePage(&TabSheetClipBoard);
+    }
+    const std::pair<char, ui::TMenuItem*> commands[] = {
+        {'A', CMCaptureActiveWindow},      {'R', CMCaptureRectangle},      {'W', CMCaptureSelectWindow},
+        {'B', CMCaptureDelayActiveWindow}, {'S', CMCaptureDelayRectangle}, {'X', CMCaptureDelaySelectWindow},
+        {'G', CMFileStart},                {'V', CMFileViewer},
+    };
+    for (const auto& [letter, item] : commands) {
+        if (key == letter) item->Click();
+    }
+    if (key == 'Q') {
+        if (!Visible()) {
+            Show();
+            FViewerActive = IsViewerPage(*this);
+        }
+        ::SetForegroundWindow(Handle());
+    } else if (key == 'H') {
+        Hide();
+    }
+}
+
+void TVantorelForm::WMTrayNotify(ui::TMessage& msg) {
+    if (Visible()) {
+        HWND front = FPrintForm ? FPrintForm->Handle() : FAboutBox ? FAboutBox->Handle() : Handle();
+        ::SetForegroundWindow(front);
+    }
+    switch (msg.LParam) {
+    case WM_LBUTTONDOWN:
+        if (!Visible()) Show();
+        else if (!IsViewerPage(*this)) Hide();
+        break;
+    case WM_RBUTTONDOWN: {
+        POINT at;
+        ::GetCursorPos(&at);
+        TaskbarMenu.Popup(Handle(), at.x, at.y);
+        break;
+    }
+    }
+}
+
+void TVantorelForm::FormKeyUp(WORD& /*key*/, unsigned) {
+    // Esc ends a window pick; the pick itself arrives with the capture commands.
+}
+
+void TVantorelForm::CMWindowHideClick() { Hide(); }
+
+void TVantorelForm::CMFileExitClick() { ::PostMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void TVantorelForm::CMFileViewerClick() {
+    FViewerActive = IsViewerPage(*this);
+    PageControlVantorel.SetActivePage(&TabSheetViewer);
+    Show();
+}
+
+void TVantorelForm::SetViewerMenuItemsVisible(bool visible) {
+    for (ui::TMenuItem* item : viewerHiddenItems_) item->SetVisible(visible);
+}
+
+void TVantorelForm::TabSheetViewerShow() { SetViewerMenuItemsVisible(false); }
+
+void TVantorelForm::TabSheetViewerHide() {
+    SetViewerMenuItemsVisible(true);
+    FViewerActive = false;
+}

@@ -1,0 +1,189 @@
+#include <windows.h>
+
+#include <regex>
+
+#include "about/AboutBox.h"
+#include "support/MainFormFixture.h"
+
+using testsupport::RunLater;
+
+using Commands = MainFormFixture;
+
+namespace {
+
+void SendHotKey(TVantorelForm& f, char key) {
+    ::SendMessageW(f.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, key));
+}
+
+void SendTray(TVantorelForm& f, UINT mouseMessage) {
+    ::SendMessageW(f.Handle(), WM_TRAYNOTIFY, kTrayIconId, mouseMessage);
+}
+
+bool Shown(const TVantorelForm& f) { return ::IsWindowVisible(f.Handle()) != FALSE; }
+
+}  // namespace
+
+TEST_F(Commands, HotKeysShowHideAndToggleRecording) {
+    TVantorelForm& f = Start();
+    f.Show();
+    SendHotKey(f, 'H');
+    EXPECT_FALSE(Shown(f));
+    SendHotKey(f, 'Q');
+    EXPECT_TRUE(Shown(f));
+    EXPECT_FALSE(f.FViewerActive);
+
+    SendHotKey(f, 'G');
+    EXPECT_TRUE(f.FRecording);
+    EXPECT_EQ(f.BitBtnRecording.Text(), L"記録停止(&S)");
+    SendHotKey(f, 'G');
+    EXPECT_FALSE(f.FRecording);
+    EXPECT_EQ(f.CMFileStart->Caption(), L"記録開始(&S)");
+}
+
+TEST_F(Commands, OnTheViewerPageHDoesNothingAndOtherKeysSwitchToTheClipBoardPage) {
+    TVantorelForm& f = Start();
+    f.CMFileViewerClick();
+    ASSERT_EQ(f.PageControlVantorel.ActivePage(), &f.TabSheetViewer);
+    EXPECT_FALSE(f.CMCapture->Visible());
+    EXPECT_FALSE(f.TaskMenuActiveWindow->Visible());
+    EXPECT_TRUE(f.TaskMenuExit->Visible());
+
+    SendHotKey(f, 'H');
+    EXPECT_TRUE(Shown(f));
+    EXPECT_EQ(f.PageControlVantorel.ActivePage(), &f.TabSheetViewer);
+
+    bool captured = false;
+    f.CMCaptureActiveWindow->OnClick = [&] { captured = f.PageControlVantorel.ActivePage() == &f.TabSheetClipBoard; };
+    SendHotKey(f, 'A');
+    EXPECT_TRUE(captured);
+    EXPECT_TRUE(f.CMCapture->Visible());
+}
+
+TEST_F(Commands, QOnAHiddenViewerPageSetsViewerActiveAndLeavesItAloneWhenShown) {
+    TVantorelForm& f = Start();
+    f.CMFileViewerClick();
+    f.Hide();
+    SendHotKey(f, 'Q');
+    EXPECT_TRUE(Shown(f));
+    EXPECT_TRUE(f.FViewerActive);
+    f.FViewerActive = false;
+    SendHotKey(f, 'Q');
+    EXPECT_FALSE(f.FViewerActive);
+}
+
+TEST_F(Commands, TrayLeftButtonHidesAndShowsOnTheClipBoardPageOnly) {
+    TVantorelForm& f = Start();
+    f.Show();
+    SendTray(f, WM_LBUTTONDOWN);
+    EXPECT_FALSE(Shown(f));
+    SendTray(f, WM_LBUTTONDOWN);
+    EXPECT_TRUE(Shown(f));
+    f.CMFileViewerClick();
+    SendTray(f, WM_LBUTTONDOWN);
+    EXPECT_TRUE(Shown(f));
+}
+
+TEST_F(Commands, TrayRightButtonPopsUpTheTrayMenuAtTheCursor) {
+    TVantorelForm& f = Start();
+    ::SetCursorPos(300, 200);
+    HMENU shown = nullptr;
+    RECT firstItem{};
+    RunLater(300, [&] {
+        shown = f.TaskbarMenu.ShownHandle();
+        if (shown) ::GetMenuItemRect(nullptr, shown, 0, &firstItem);
+        ::EndMenu();
+    });
+    SendTray(f, WM_RBUTTONDOWN);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(firstItem.left, 300, 8);
+    EXPECT_NEAR(firstItem.top, 200, 8);
+}
+
+TEST_F(Commands, TheTrayBringsTheAboutBoxToTheFront) {
+    TVantorelForm& f = Start();
+    f.Show();
+    HWND about = nullptr, front = nullptr;
+    RECT client{};
+    std::wstring product;
+    RunLater(300, [&] {
+        about = f.FAboutBox ? f.FAboutBox->Handle() : nullptr;
+        if (!about) return;
+        ::GetClientRect(about, &client);
+        product = f.FAboutBox->ProductName.Text();
+        ::SetForegroundWindow(f.Handle());
+        SendTray(f, WM_MOUSEMOVE);
+        front = ::GetForegroundWindow();
+        ::PostMessageW(about, WM_COMMAND, IDOK, 0);
+    });
+    f.CMHelpAboutClick();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(front, about);
+    EXPECT_EQ(client.right, 298);
+    EXPECT_EQ(client.bottom, 213);
+    EXPECT_EQ(product, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」");
+    EXPECT_EQ(f.FAboutBox, nullptr);
+}
+
+TEST_F(Commands, WindowNameMarksStayEqualWhicheverItemIsClicked) {
+    TVantorelForm& f = Start();
+    f.TaskMenuWindowName->Click();
+    EXPECT_TRUE(f.CMOptionWindowName->Checked());
+    EXPECT_TRUE(f.TaskMenuWindowName->Checked());
+    f.CMOptionWindowName->Click();
+    EXPECT_FALSE(f.CMOptionWindowName->Checked());
+    EXPECT_FALSE(f.TaskMenuWindowName->Checked());
+}
+
+TEST_F(Commands, TheToolBarGivesItsRoomToTheImageAndIsBackAfterARestart) {
+    TVantorelForm& f = Start();
+    int imageTop = f.ScrollBox1.Top();
+    f.CMOptionToolBar->Click();
+    EXPECT_FALSE(f.CMOptionToolBar->Checked());
+    EXPECT_FALSE(f.Panel1.Visible());
+    EXPECT_EQ(f.ScrollBox1.Top(), imageTop - 89);
+    Close();
+    TVantorelForm& again = Start();
+    EXPECT_TRUE(again.CMOptionToolBar->Checked());
+    EXPECT_TRUE(again.Panel1.Visible());
+}
+
+TEST_F(Commands, StatusBarKeepsTheRightmost150PixelsForTheClock) {
+    TVantorelForm& f = Start();
+    for (auto [barWidth, panelWidth] : {std::pair{151, 1}, {150, 0}, {100, 0}, {700, 550}}) {
+        f.StatusBar.SetWidth(barWidth);
+        EXPECT_EQ(f.StatusBar.PanelWidth(0), panelWidth) << barWidth;
+    }
+}
+
+TEST_F(Commands, TheClockUsesTheSystemsDateSeparator) {
+    wchar_t saved[16];
+    ::GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, saved, 16);
+    ::SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, L"-");
+    TVantorelForm& f = Start();
+    f.Timer1Timer();
+    std::wstring clock = f.StatusBar.PanelText(1);
+    ::SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDATE, saved);
+    EXPECT_TRUE(std::regex_match(clock, std::wregex(LR"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"))) << clock;
+}
+
+TEST_F(Commands, TheStatusBarHintFollowsAMessageButNotAnEmptyPanel) {
+    TVantorelForm& f = Start();
+    f.StatusBar.SetPanelText(0, L"最新保存ﾌｧｲﾙ : x");
+    f.StatusBarMouseMove();
+    EXPECT_EQ(f.StatusBar.Hint, L"最新保存ﾌｧｲﾙ : x");
+    f.StatusBar.SetPanelText(0, L"");
+    f.StatusBarMouseMove();
+    EXPECT_EQ(f.StatusBar.Hint, L"最新保存ﾌｧｲﾙ : x");
+}
+
+TEST_F(Commands, TheExitCommandsCloseTheMainWindow) {
+    TVantorelForm& f = Start();
+    ui::Application().SetMainForm(&f);
+    f.Show();
+    f.TaskMenuExit->Click();
+    testsupport::PumpUntil([&] { return !Shown(f); }, 2000);
+    EXPECT_FALSE(Shown(f));
+    MSG quit;
+    EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    ui::Application().SetMainForm(nullptr);
+}

@@ -1,0 +1,39 @@
+#include "ui/DateTime.h"
+
+#include <cwchar>
+
+namespace ui {
+
+namespace {
+
+std::wstring TwoDigits(int value) {
+    wchar_t buffer[8];
+    std::swprintf(buffer, 8, L"%02d", value);
+    return buffer;
+}
+
+std::wstring LocaleText(LCTYPE type, const wchar_t* fallback) {
+    wchar_t buffer[16];
+    return ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, buffer, 16) > 1 ? buffer : fallback;
+}
+
+}  // namespace
+
+std::wstring FormatDateTime(const SYSTEMTIME& time, const std::wstring& dateSeparator,
+                            const std::wstring& timeSeparator) {
+    return std::to_wstring(time.wYear) + dateSeparator + TwoDigits(time.wMonth) + dateSeparator +
+           TwoDigits(time.wDay) + L" " + TwoDigits(time.wHour) + timeSeparator + TwoDigits(time.wMinute) +
+           timeSeparator + TwoDigits(time.wSecond);
+}
+
+std::wstring FormatDateTime(const SYSTEMTIME& time) {
+    return FormatDateTime(time, LocaleText(LOCALE_SDATE, L"/"), LocaleText(LOCALE_STIME, L":"));
+}
+
+std::wstring Now() {
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    return FormatDateTime(now);
+}
+
+}  // namespace ui
