@@ -58,6 +58,27 @@ int AppProcess::Close(int timeoutMs) {
     return static_cast<int>(code);
 }
 
+HWND AppProcess::FindChild(const std::wstring& caption) const {
+    struct Search {
+        const std::wstring* caption;
+        HWND found;
+    } search{&caption, nullptr};
+    ::EnumChildWindows(
+        window_,
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t text[256] = {};
+            ::GetWindowTextW(wnd, text, 256);
+            if (*s->caption == text) {
+                s->found = wnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void AppProcess::Kill() {
     ::TerminateProcess(info_.hProcess, 9);
     ::WaitForSingleObject(info_.hProcess, 5000);

@@ -20,6 +20,9 @@ public:
     int Close(int timeoutMs = 15000);
     void Kill();
     DWORD Id() const { return info_.dwProcessId; }
+    HWND Window() const { return window_; }
+    // A child control of the main window with this caption (null if none).
+    HWND FindChild(const std::wstring& caption) const;
 
 private:
     PROCESS_INFORMATION info_{};

@@ -109,3 +109,20 @@ void RunLater(int delayMs, std::function<void()> action) {
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+void SendCtrlAltKey(WORD key) {
+    INPUT inputs[6] = {};
+    const WORD keys[3] = {VK_CONTROL, VK_MENU, key};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[5 - i].type = INPUT_KEYBOARD;
+        inputs[5 - i].ki.wVk = keys[i];
+        inputs[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+    }
+    ::SendInput(6, inputs, sizeof(INPUT));
+}
+
+}  // namespace testsupport

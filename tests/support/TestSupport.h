@@ -57,3 +57,10 @@ namespace testsupport {
 void RunLater(int delayMs, std::function<void()> action);
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+// Presses Ctrl+Alt+key as a user would, through the system's input queue.
+void SendCtrlAltKey(WORD key);
+
+}  // namespace testsupport
