@@ -97,6 +97,7 @@ TVantorelForm::TVantorelForm()
     ImageCurrent.OnDblClick = [this] { ImageCurrentDblClick(); };
     ScrollBox1.OnDblClick = [this] { ImageCurrentDblClick(); };
 
+    WireCaptureEvents();
     MessageMap[WM_DRAWCLIPBOARD] = [this](ui::TMessage& m) { WMDrawClipboard(m); };
     MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
     OnDestroy = [this] { FormDestroy(); };
