@@ -44,7 +44,23 @@ void ShowTaskbarWindow(bool show) { ::ShowWindow(ui::Application().OwnerWindow()
 
 }  // namespace
 
+namespace {
+// Posted when the pick lost the mouse capture to an activation it did not ask for.
+constexpr UINT WM_RETAKEPICKCAPTURE = WM_APP + 201;
+}  // namespace
+
 void TVantorelForm::WireCaptureEvents() {
+    // Under Wine an off-screen window cannot hold the X input focus; when the cover goes,
+    // the desktop is made the foreground window and the capture is lost. The pick takes
+    // both back, so the release still reaches this window.
+    MessageMap[WM_CAPTURECHANGED] = [this](ui::TMessage&) {
+        if (FPickMode) ::PostMessageW(Handle(), WM_RETAKEPICKCAPTURE, 0, 0);
+    };
+    MessageMap[WM_RETAKEPICKCAPTURE] = [this](ui::TMessage&) {
+        if (!FPickMode || ::GetCapture() == Handle()) return;
+        ::SetForegroundWindow(Handle());
+        ::SetCapture(Handle());
+    };
     OnMouseDown = [this](int button, unsigned shift, int x, int y) { FormMouseDown(button, shift, x, y); };
     OnMouseMove = [this](unsigned shift, int x, int y) { FormMouseMove(shift, x, y); };
     OnMouseUp = [this](int button, unsigned shift, int x, int y) { FormMouseUp(button, shift, x, y); };

@@ -180,6 +180,16 @@ ui::TBitmap GrabScreen(const RECT& r) {
     return image;
 }
 
+ui::TBitmap Crop(const ui::TBitmap& image, const RECT& r) {
+    ui::TBitmap part(r.right - r.left, r.bottom - r.top);
+    for (int y = 0; y < part.Height(); ++y) {
+        for (int x = 0; x < part.Width(); ++x) {
+            part.Pixels()[static_cast<size_t>(y) * part.Width() + x] = image.Pixel(r.left + x, r.top + y);
+        }
+    }
+    return part;
+}
+
 ui::TBitmap ClipboardImage() {
     ui::TBitmap image;
     if (ui::Clipboard().HasFormat(CF_BITMAP)) ui::Clipboard().GetBitmap(image);

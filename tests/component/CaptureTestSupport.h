@@ -50,6 +50,7 @@ private:
 bool WaitUntilShown(HWND window, int seed);
 
 ui::TBitmap GrabScreen(const RECT& r);
+ui::TBitmap Crop(const ui::TBitmap& image, const RECT& r);
 ui::TBitmap ClipboardImage();
 std::vector<UINT> ClipboardFormats();
 // Pixels of a that differ from b (sizes must match; otherwise -1).

@@ -128,6 +128,12 @@ TEST_F(WindowPicking, AnMdiChildIsCapturedAsItself) {
     EXPECT_EQ(image.Width(), child.right - child.left);
     EXPECT_EQ(image.Height(), child.bottom - child.top);
     EXPECT_EQ(f.FWindowName, L"Child");
-    EXPECT_EQ(DifferentPixels(image, GrabScreen(child)), 0);
+    // The caption follows the activation; the client area must be the child's own pixels.
+    POINT client{0, 0};
+    ::ClientToScreen(windows[0], &client);
+    RECT inside{};
+    ::GetClientRect(windows[0], &inside);
+    ::OffsetRect(&inside, client.x - child.left, client.y - child.top);
+    EXPECT_EQ(PatternMismatches(Crop(image, inside), 8, 0, 0), 0);
     EXPECT_TRUE(MainWindowVisible());
 }
