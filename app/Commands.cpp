@@ -55,8 +55,8 @@ void TVantorelForm::WMTrayNotify(ui::TMessage& msg) {
     }
 }
 
-void TVantorelForm::FormKeyUp(WORD& /*key*/, unsigned) {
-    // Esc ends a window pick; the pick itself arrives with the capture commands.
+void TVantorelForm::FormKeyUp(WORD& key, unsigned) {
+    if (FPickMode && key == VK_ESCAPE) CancelWindowPick();
 }
 
 void TVantorelForm::CMWindowHideClick() { Hide(); }

@@ -21,13 +21,13 @@ void TVantorelForm::BuildMenus() {
     CMEditClearImage = CMEdit->Add(L"ｲﾒｰｼﾞ消去(&C)", {VK_F3, ssShift}, [this] { CMEditClearImageClick(); });
 
     CMCapture = main.Add(L"ｷｬﾌﾟﾁｬ(&C)");
-    CMCaptureActiveWindow = CMCapture->Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'));
-    CMCaptureSelectWindow = CMCapture->Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'));
-    CMCaptureRectangle = CMCapture->Add(L"矩形領域(&R)", CtrlAlt('R'));
+    CMCaptureActiveWindow = CMCapture->Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'), [this] { CMCaptureActiveWindowClick(); });
+    CMCaptureSelectWindow = CMCapture->Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'), [this] { CMCaptureSelectWindowClick(); });
+    CMCaptureRectangle = CMCapture->Add(L"矩形領域(&R)", CtrlAlt('R'), [this] { CMCaptureRectangleClick(); });
     CMCapture->Add(L"-");
-    CMCaptureDelayActiveWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ", CtrlAlt('B'));
-    CMCaptureDelaySelectWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ 指定ｳｨﾝﾄﾞｳ", CtrlAlt('X'));
-    CMCaptureDelayRectangle = CMCapture->Add(L"ﾃﾞｨﾚｲ 矩形領域", CtrlAlt('S'));
+    CMCaptureDelayActiveWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
+    CMCaptureDelaySelectWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ 指定ｳｨﾝﾄﾞｳ", CtrlAlt('X'), [this] { CMCaptureDelaySelectWindowClick(); });
+    CMCaptureDelayRectangle = CMCapture->Add(L"ﾃﾞｨﾚｲ 矩形領域", CtrlAlt('S'), [this] { CMCaptureDelayRectangleClick(); });
     CMCapture->Add(L"-");
     CMOption = CMCapture->Add(L"ｵﾌﾟｼｮﾝ(&O)");
     CMOptionToolBar = CMOption->Add(L"ﾂｰﾙﾊﾞｰ表示(&B)", {}, [this] { CMOptionToolBarClick(); });
@@ -51,13 +51,13 @@ void TVantorelForm::BuildMenus() {
     TaskMenuSep1 = tray.Add(L"-");
     TaskMenuWindowName = tray.Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'), [this] { CMOptionWindowNameClick(); });
     tray.Add(L"-");
-    TaskMenuActiveWindow = tray.Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'));
-    TaskMenuSelectWindow = tray.Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'));
-    TaskMenuRectangle = tray.Add(L"矩形領域(&R)", CtrlAlt('R'));
+    TaskMenuActiveWindow = tray.Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'), [this] { CMCaptureActiveWindowClick(); });
+    TaskMenuSelectWindow = tray.Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'), [this] { CMCaptureSelectWindowClick(); });
+    TaskMenuRectangle = tray.Add(L"矩形領域(&R)", CtrlAlt('R'), [this] { CMCaptureRectangleClick(); });
     tray.Add(L"-");
-    TaskMenuDelayActiveWindow = tray.Add(L"ﾃﾞｨﾚｲ・ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&B)", CtrlAlt('B'));
-    TaskMenuDelaySelectWindow = tray.Add(L"ﾃﾞｨﾚｲ・指定ｳｨﾝﾄﾞｳ(X)", CtrlAlt('X'));
-    TaskMenuDelayRectangle = tray.Add(L"ﾃﾞｨﾚｲ・矩形領域(&S)", CtrlAlt('S'));
+    TaskMenuDelayActiveWindow = tray.Add(L"ﾃﾞｨﾚｲ・ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&B)", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
+    TaskMenuDelaySelectWindow = tray.Add(L"ﾃﾞｨﾚｲ・指定ｳｨﾝﾄﾞｳ(X)", CtrlAlt('X'), [this] { CMCaptureDelaySelectWindowClick(); });
+    TaskMenuDelayRectangle = tray.Add(L"ﾃﾞｨﾚｲ・矩形領域(&S)", CtrlAlt('S'), [this] { CMCaptureDelayRectangleClick(); });
     tray.Add(L"-");
     TaskMenuExit = tray.Add(L"終了(&E)", {}, [this] { CMFileExitClick(); });
 

@@ -116,6 +116,7 @@ void TVantorelForm::WireEvents() {
     MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
     MessageMap[WM_HOTKEY] = [this](ui::TMessage& m) { WMHotKey(m); };
     MessageMap[WM_TRAYNOTIFY] = [this](ui::TMessage& m) { WMTrayNotify(m); };
+    WireCaptureEvents();
 }
 
 void TVantorelForm::BuildGlyphs() {

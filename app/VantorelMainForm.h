@@ -164,8 +164,34 @@ public:
     void ShowLastSavedFile(const std::wstring& fileName);
 
     // Screen capture (capture/).
+    void CaptureWindow(HWND window);
+    void CMCaptureActiveWindowClick();
+    void CMCaptureRectangleClick();
+    void CMCaptureSelectWindowClick();
+    void CMCaptureDelayActiveWindowClick();
+    void CMCaptureDelaySelectWindowClick();
+    void CMCaptureDelayRectangleClick();
+    void FormMouseDown(int button, unsigned shift, int x, int y);
+    void FormMouseMove(unsigned shift, int x, int y);
+    void FormMouseUp(int button, unsigned shift, int x, int y);
+    // Esc while a window is being picked (FormKeyUp calls it); does nothing otherwise.
+    void CancelWindowPick();
+    bool IsOtherWindowAt(int x, int y) const;
+    HWND FrameWindowAt(int x, int y, UINT flags);
 
 private:
+    void WireCaptureEvents();
+    void ApplyWindowCaptureHideRule();
+    void ShowOrHide(bool hide);
+    int CaptureDelay() const;
+    void EndWindowPick();
+    void DestroyCaptureForm();
+    // Frees a selection form left over when the window goes away in the middle of a pick.
+    struct CaptureFormOwner {
+        TVantorelCapture*& form;
+        ~CaptureFormOwner();
+    } captureFormOwner_{FCaptureForm};
+
     void BuildMenus();
     void WireEvents();
     void SetViewerMenuItemsVisible(bool visible);

@@ -78,11 +78,12 @@ void TClipboard::GetBitmap(TBitmap& picture) {
     picture.Assign(bitmap, palette);
 }
 
-void TClipboard::SetBitmap(const TBitmap& picture) {
-    UniqueBitmap ddb = picture.CreateDeviceBitmap();
+void TClipboard::SetBitmap(const TBitmap& picture) { SetBitmapHandle(picture.CreateDeviceBitmap()); }
+
+void TClipboard::SetBitmapHandle(UniqueBitmap bitmap) {
     ClipboardScope scope;
     Adding();
-    if (::SetClipboardData(CF_BITMAP, ddb.get())) ddb.release();
+    if (::SetClipboardData(CF_BITMAP, bitmap.get())) bitmap.release();
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ui/Handles.h"
+
 namespace ui {
 
 class TBitmap;
@@ -22,6 +24,9 @@ public:
     void GetBitmap(TBitmap& picture);
     // Replaces the whole content by the picture as CF_BITMAP.
     void SetBitmap(const TBitmap& picture);
+    // Replaces the whole content by a device-dependent bitmap, which the clipboard then owns
+    // (if it cannot be placed, it is freed here). Saves the copy SetBitmap makes.
+    void SetBitmapHandle(UniqueBitmap bitmap);
 
 private:
     void Adding();

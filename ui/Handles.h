@@ -98,6 +98,23 @@ private:
     HDC dc_;
 };
 
+// GetWindowDC / ReleaseDC: the whole window, frame included. The desktop window's covers the
+// screen and shows every window on it.
+class WindowFrameDC {
+public:
+    explicit WindowFrameDC(HWND wnd) : wnd_(wnd), dc_(::GetWindowDC(wnd)) {}
+    ~WindowFrameDC() {
+        if (dc_) ::ReleaseDC(wnd_, dc_);
+    }
+    WindowFrameDC(const WindowFrameDC&) = delete;
+    WindowFrameDC& operator=(const WindowFrameDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+};
+
 // BeginPaint / EndPaint.
 class PaintScope {
 public:

@@ -1,0 +1,61 @@
+#include "capture/ScreenGrab.h"
+
+#include <cstring>
+#include <utility>
+
+#include "ui/Clipboard.h"
+#include "ui/Exception.h"
+#include "ui/Text.h"
+
+namespace capture {
+
+RECT WorkArea() {
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+void ClipToWorkArea(RECT& r) {
+    RECT area = WorkArea();
+    if (area.right < r.right) r.right = area.right;
+    if (area.left > r.left) r.left = area.left;
+    if (area.bottom < r.bottom) r.bottom = area.bottom;
+    if (area.top > r.top) r.top = area.top;
+}
+
+bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+ui::UniqueBitmap GrabRect(HDC format, HDC source, const RECT& r) {
+    int width = r.right - r.left, height = r.bottom - r.top;
+    ui::UniqueBitmap bitmap(::CreateCompatibleBitmap(format, width, height));
+    if (!bitmap) {
+        throw ui::Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                            L") のメモリを確保できません");
+    }
+    ui::UniqueDC memory(::CreateCompatibleDC(format));
+    ui::SelectObjectScope select(memory.get(), bitmap.get());
+    ::BitBlt(memory.get(), 0, 0, width, height, source, r.left, r.top, SRCCOPY);
+    return bitmap;
+}
+
+bool CopyRectToClipboard(HDC source, const RECT& r) { return CopyRectToClipboard(source, source, r); }
+
+bool CopyRectToClipboard(HDC format, HDC source, const RECT& r) {
+    if (IsEmptyRect(r)) return false;
+    ui::UniqueBitmap bitmap = GrabRect(format, source, r);
+    try {
+        ui::Clipboard().SetBitmapHandle(std::move(bitmap));
+    } catch (const ui::Exception&) {
+        // Another program holds the clipboard: the capture has no effect, silently.
+        return false;
+    }
+    return true;
+}
+
+std::wstring WindowTitle(HWND window) {
+    char title[512] = {};
+    ::GetWindowTextA(window, title, sizeof(title));
+    return ui::FromAnsi(std::string_view(title, strnlen(title, sizeof(title) - 1)));
+}
+
+}  // namespace capture

@@ -1,0 +1,40 @@
+// Window captures of the main window: a window's on-screen pixels onto the clipboard, the
+// active-window command, and the rules that hide or show the main window afterwards.
+#include "app/VantorelMainForm.h"
+#include "capture/ScreenGrab.h"
+
+namespace {
+constexpr DWORD kActiveWindowWaitMs = 1000;
+}
+
+void TVantorelForm::CaptureWindow(HWND window) {
+    RECT r{};
+    if (!window || !::GetWindowRect(window, &r)) return;
+    capture::ClipToWorkArea(r);
+    if (capture::IsEmptyRect(r)) return;
+    // Stored first: the recorder runs inside the clipboard write and names the file after it.
+    FWindowName = capture::WindowTitle(window);
+    ui::WindowFrameDC screen(::GetDesktopWindow());
+    capture::CopyRectToClipboard(screen.get(), r);
+}
+
+void TVantorelForm::CMCaptureActiveWindowClick() {
+    Hide();
+    // Time for the user's window to come to the front and for other programs to repaint.
+    ::Sleep(kActiveWindowWaitMs);
+    CaptureWindow(::GetForegroundWindow());
+    ApplyWindowCaptureHideRule();
+}
+
+void TVantorelForm::ApplyWindowCaptureHideRule() {
+    ShowOrHide(FRecording && CheckBoxHideWindow.Checked() && !FViewerActive);
+}
+
+void TVantorelForm::ShowOrHide(bool hide) {
+    if (hide) {
+        Hide();
+        return;
+    }
+    Show();
+    ::SetForegroundWindow(Handle());
+}
