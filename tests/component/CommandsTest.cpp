@@ -187,3 +187,30 @@ TEST_F(Commands, TheExitCommandsCloseTheMainWindow) {
     EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     ui::Application().SetMainForm(nullptr);
 }
+
+TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
+    TVantorelForm& f = Start();
+    // Walk the menus as the system shows them, so an item missing from a menu is caught too.
+    std::vector<UINT> commands;
+    std::function<void(HMENU)> collect = [&](HMENU menu) {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if (HMENU sub = ::GetSubMenu(menu, i)) collect(sub);
+            else if (UINT id = ::GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1)) commands.push_back(id);
+        }
+    };
+    collect(f.MainMenu1.Handle());
+    size_t mainCount = commands.size();
+    EXPECT_EQ(mainCount, 15u);
+    for (UINT id : commands) {
+        ui::TMenuItem* item = f.MainMenu1.FindCommand(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(static_cast<bool>(item->OnClick)) << testing::PrintToString(item->Caption());
+    }
+    int trayCommands = 0;
+    for (const auto& item : f.TaskbarMenu.Items().Items()) {
+        if (item->IsSeparator()) continue;
+        ++trayCommands;
+        EXPECT_TRUE(static_cast<bool>(item->OnClick)) << testing::PrintToString(item->Caption());
+    }
+    EXPECT_EQ(trayCommands, 11);
+}
