@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
 #include "ui/Exception.h"
 #include "ui/Text.h"
@@ -28,10 +29,7 @@ bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top;
 ui::UniqueBitmap GrabRect(HDC format, HDC source, const RECT& r) {
     int width = r.right - r.left, height = r.bottom - r.top;
     ui::UniqueBitmap bitmap(::CreateCompatibleBitmap(format, width, height));
-    if (!bitmap) {
-        throw ui::Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
-                            L") のメモリを確保できません");
-    }
+    if (!bitmap) throw ui::ImageMemoryError(width, height);
     ui::UniqueDC memory(::CreateCompatibleDC(format));
     ui::SelectObjectScope select(memory.get(), bitmap.get());
     ::BitBlt(memory.get(), 0, 0, width, height, source, r.left, r.top, SRCCOPY);

@@ -17,6 +17,11 @@ BITMAPINFO TopDownInfo32(int width, int height) {
     return info;
 }
 
+Exception ImageMemoryError(int width, int height) {
+    return Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                     L") のメモリを確保できません");
+}
+
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 void TBitmap::SetSize(int width, int height) {
@@ -27,10 +32,7 @@ void TBitmap::SetSize(int width, int height) {
     BITMAPINFO info = TopDownInfo32(width, height);
     void* bits = nullptr;
     UniqueBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib) {
-        throw Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
-                        L") のメモリを確保できません");
-    }
+    if (!dib) throw ImageMemoryError(width, height);
     bitmap_ = std::move(dib);
     bits_ = static_cast<uint32_t*>(bits);
     width_ = width;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "ui/Exception.h"
 #include "ui/Handles.h"
 
 namespace ui {
@@ -45,5 +46,7 @@ private:
 };
 
 BITMAPINFO TopDownInfo32(int width, int height);
+// The error for a picture too large for the memory at hand.
+Exception ImageMemoryError(int width, int height);
 
 }  // namespace ui

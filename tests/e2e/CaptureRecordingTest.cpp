@@ -26,9 +26,11 @@ TEST(CaptureRecording, CtrlAltAOverATitledWindowWritesAFileNamedAfterIt) {
     PumpUntil([&] { return ::GetForegroundWindow() == target; });
     SendCtrlAltKey('A');
     std::wstring expected = dir / L"BITMAP\\Capture Target00000.BMP";
-    EXPECT_TRUE(PumpUntil([&] { return testsupport::FileExists(expected); }, 10000));
-    std::string bytes = testsupport::ReadFileBytes(expected);
-    ASSERT_GT(bytes.size(), 54u);
+    // 24 bits for the whole 320 x 240 window, once the writer has finished.
+    const size_t fileSize = 54 + 240 * 320 * 3;
+    std::string bytes;
+    EXPECT_TRUE(PumpUntil([&] { return (bytes = testsupport::ReadFileBytes(expected)).size() == fileSize; }, 10000))
+        << bytes.size();
     EXPECT_EQ(bytes.substr(0, 2), "BM");
     // The main window stays hidden: recording is on, the box checked, the Viewer not active.
     EXPECT_FALSE(::IsWindowVisible(main));
