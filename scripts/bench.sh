@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks under Wine; each prints its figures and ratios.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+"$VANTOREL_ROOT/scripts/build.sh" >/dev/null
+unset DISPLAY
+prepare_wine
+trap stop_wine EXIT
+start_desktop
+for bench in "$VANTOREL_WIN"/bench/*.exe; do
+  log "$(basename "$bench")"
+  # Wine's helper processes must not hold our output pipe: go through a file.
+  out=$(mktemp)
+  "$WINE64" "$bench" >"$out" 2>&1 || true
+  cat "$out"
+  rm -f "$out"
+done
