@@ -1,5 +1,8 @@
 #include "recording/BmpWriter.h"
 
+#include <tmmintrin.h>
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -60,7 +63,8 @@ PixelLayout LayoutOf(BmpFormat format) {
     throw ui::Exception(L"不明なビットマップ形式です");
 }
 
-void WriteHeaders(ui::TFileWriter& file, int width, int height, const PixelLayout& layout) {
+// The file header, the info header, the masks and the colour table, in file order.
+std::vector<uint8_t> Headers(int width, int height, const PixelLayout& layout) {
     if (width <= 0 || height <= 0) throw ui::Exception(L"空の画像は保存できません");
     uint64_t headerBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
                            layout.masks.size() * sizeof(DWORD) + layout.table.size() * sizeof(RGBQUAD);
@@ -80,21 +84,51 @@ void WriteHeaders(ui::TFileWriter& file, int width, int height, const PixelLayou
     info.biCompression = layout.compression;
     info.biSizeImage = static_cast<DWORD>(imageBytes);
     info.biClrUsed = static_cast<DWORD>(layout.table.size());
-    file.Write(&fileHeader, sizeof(fileHeader));
-    file.Write(&info, sizeof(info));
-    file.Write(layout.masks.data(), layout.masks.size() * sizeof(DWORD));
-    file.Write(layout.table.data(), layout.table.size() * sizeof(RGBQUAD));
+    std::vector<uint8_t> bytes(static_cast<size_t>(headerBytes));
+    uint8_t* at = bytes.data();
+    auto put = [&at](const void* data, size_t size) {
+        if (size) std::memcpy(at, data, size);
+        at += size;
+    };
+    put(&fileHeader, sizeof(fileHeader));
+    put(&info, sizeof(info));
+    put(layout.masks.data(), layout.masks.size() * sizeof(DWORD));
+    put(layout.table.data(), layout.table.size() * sizeof(RGBQUAD));
+    return bytes;
 }
 
-// Direct-colour rows: each source row converted straight into the file's block buffer.
+// Rows are converted into a buffer kept from one save to the next and handed to the file
+// in chunks larger than its own block, so no fresh memory is touched per image: under
+// Wine a newly allocated megabyte costs about as much as writing it to disk.
+constexpr size_t kChunkBytes = 1 << 20;
+
+std::vector<uint8_t>& ChunkBuffer(size_t size) {
+    thread_local std::vector<uint8_t> buffer;
+    if (buffer.size() < size) buffer.resize(size);
+    return buffer;
+}
+
 template <typename ConvertRow>
-void WriteDirectRows(ui::TFileWriter& file, const ui::TBitmap& picture, int bitCount, ConvertRow convert) {
-    size_t rowBytes = RowBytes(picture.Width(), bitCount);
+void WriteDirectFile(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout,
+                     ConvertRow convert) {
+    std::vector<uint8_t> headers = Headers(picture.Width(), picture.Height(), layout);
+    size_t rowBytes = RowBytes(picture.Width(), layout.bitCount);
+    std::vector<uint8_t>& chunk = ChunkBuffer(std::max(kChunkBytes, headers.size() + rowBytes));
+    std::memcpy(chunk.data(), headers.data(), headers.size());
+    size_t used = headers.size();
+    ui::TFileWriter file(path);
     for (int y = picture.Height() - 1; y >= 0; --y) {
-        uint8_t* out = file.Reserve(rowBytes);
+        if (used + rowBytes > chunk.size()) {
+            file.Write(chunk.data(), used);
+            used = 0;
+        }
+        uint8_t* out = chunk.data() + used;
         std::memset(out + rowBytes - 4, 0, 4);  // padding
         convert(picture.Pixels() + static_cast<size_t>(y) * picture.Width(), out, picture.Width());
+        used += rowBytes;
     }
+    file.Write(chunk.data(), used);
+    file.Commit();
 }
 
 void Convert32(const uint32_t* in, uint8_t* out, int width) {
@@ -104,7 +138,7 @@ void Convert32(const uint32_t* in, uint8_t* out, int width) {
     }
 }
 
-void Convert24(const uint32_t* in, uint8_t* out, int width) {
+void Convert24Scalar(const uint32_t* in, uint8_t* out, int width) {
     for (int x = 0; x < width; ++x) {
         uint32_t p = in[x];
         out[0] = static_cast<uint8_t>(p);
@@ -112,6 +146,24 @@ void Convert24(const uint32_t* in, uint8_t* out, int width) {
         out[2] = static_cast<uint8_t>(p >> 16);
         out += 3;
     }
+}
+
+// Four pixels per shuffle, each 16-byte store overlapping the next by four bytes; the
+// last pixels, whose store would run past the row, go the scalar way.
+__attribute__((target("ssse3"))) void Convert24Ssse3(const uint32_t* in, uint8_t* out, int width) {
+    const __m128i dropFourth = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 3), _mm_shuffle_epi8(p, dropFourth));
+    }
+    Convert24Scalar(in + x, out + x * 3, width - x);
+}
+
+void Convert24(const uint32_t* in, uint8_t* out, int width) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) Convert24Ssse3(in, out, width);
+    else Convert24Scalar(in, out, width);
 }
 
 template <int RedShift, int GreenBits>
@@ -125,7 +177,8 @@ void Convert16(const uint32_t* in, uint8_t* out, int width) {
 }
 
 // Depths with a colour table: the platform maps each pixel to a table colour.
-void WriteIndexedRows(ui::TFileWriter& file, const ui::TBitmap& picture, const PixelLayout& layout) {
+void WriteIndexedFile(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout) {
+    std::vector<uint8_t> headers = Headers(picture.Width(), picture.Height(), layout);
     std::vector<uint8_t> infoBytes(sizeof(BITMAPINFOHEADER) + layout.table.size() * sizeof(RGBQUAD));
     auto* info = reinterpret_cast<BITMAPINFO*>(infoBytes.data());
     info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -146,7 +199,10 @@ void WriteIndexedRows(ui::TFileWriter& file, const ui::TBitmap& picture, const P
         picture.Draw(dc.get(), 0, 0);
         ::GdiFlush();
     }
+    ui::TFileWriter file(path);
+    file.Write(headers.data(), headers.size());
     file.Write(bits, RowBytes(picture.Width(), layout.bitCount) * picture.Height());
+    file.Commit();
 }
 
 }  // namespace
@@ -158,18 +214,15 @@ bool IsBmpFormat(int value) {
 void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpFormat format) {
     if (picture.Empty()) throw ui::Exception(L"空の画像は保存できません");
     PixelLayout layout = LayoutOf(format);
-    ui::TFileWriter file(path);
-    WriteHeaders(file, picture.Width(), picture.Height(), layout);
     switch (format) {
     case BmpFormat::Bits1:
     case BmpFormat::Bits4:
-    case BmpFormat::Bits8: WriteIndexedRows(file, picture, layout); break;
-    case BmpFormat::Bits15: WriteDirectRows(file, picture, 16, Convert16<10, 5>); break;
-    case BmpFormat::Bits16: WriteDirectRows(file, picture, 16, Convert16<11, 6>); break;
-    case BmpFormat::Bits24: WriteDirectRows(file, picture, 24, Convert24); break;
-    case BmpFormat::Bits32: WriteDirectRows(file, picture, 32, Convert32); break;
+    case BmpFormat::Bits8: WriteIndexedFile(path, picture, layout); break;
+    case BmpFormat::Bits15: WriteDirectFile(path, picture, layout, Convert16<10, 5>); break;
+    case BmpFormat::Bits16: WriteDirectFile(path, picture, layout, Convert16<11, 6>); break;
+    case BmpFormat::Bits24: WriteDirectFile(path, picture, layout, Convert24); break;
+    case BmpFormat::Bits32: WriteDirectFile(path, picture, layout, Convert32); break;
     }
-    file.Commit();
 }
 
 void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image) {
@@ -178,8 +231,9 @@ void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image) {
         throw ui::Exception(L"グレースケール画像が不正です");
     PixelLayout layout{8, BI_RGB, {}, {}};
     for (uint8_t level : image.grayLevels) layout.table.push_back(Quad(level, level, level));
+    std::vector<uint8_t> headers = Headers(image.width, image.height, layout);
     ui::TFileWriter file(path);
-    WriteHeaders(file, image.width, image.height, layout);
+    file.Write(headers.data(), headers.size());
     for (int y = image.height - 1; y >= 0; --y) file.Write(image.indices.data() + y * image.stride, image.stride);
     file.Commit();
 }

@@ -9,8 +9,10 @@ namespace ui {
 
 namespace {
 
-// Large enough that the system call overhead vanishes, small enough to stay in the cache.
-constexpr size_t kBlockSize = 1 << 20;
+// Large enough that the system call overhead vanishes, small enough to stay in the cache
+// and below the size for which the heap maps fresh pages: under Wine a fresh 1 MB block
+// costs about as much as writing a full-HD BMP file.
+constexpr size_t kBlockSize = 256 << 10;
 // WriteFile takes at most a DWORD; stay well below it.
 constexpr size_t kMaxWriteChunk = 1u << 30;
 

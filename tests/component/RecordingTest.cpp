@@ -1,0 +1,128 @@
+// Recording at the level of the main window: bitmaps arriving on the clipboard become
+// numbered files, and the number follows what was written.
+#include <windows.h>
+
+#include "support/MainFormFixture.h"
+#include "ui/Clipboard.h"
+#include "ui/IniFile.h"
+#include "unit/BmpFileParser.h"
+
+using testsupport::FileExists;
+using testsupport::ShownMessages;
+
+namespace {
+
+// A picture whose colour tells the images apart.
+ui::TBitmap Picture(uint32_t colour) {
+    ui::TBitmap picture(24, 16);
+    for (int i = 0; i < 24 * 16; ++i) picture.Pixels()[i] = colour;
+    return picture;
+}
+
+testbmp::Rgb Rgb(uint32_t colour) {
+    return {static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+            static_cast<int>(colour & 0xFF)};
+}
+
+testbmp::Rgb ColourOfFile(const std::wstring& path) {
+    return testbmp::ParseBmp(testsupport::ReadFileBytes(path)).At(3, 5);
+}
+
+constexpr int k24Bit = 6;
+
+}  // namespace
+
+class Recording : public MainFormFixture {
+protected:
+    // Recording switched on into an existing folder, BMP 24 bits, starting at number 7.
+    TVantorelForm& StartRecording(int step = 1) {
+        TVantorelForm& f = Start();
+        ::CreateDirectoryW(Folder().c_str(), nullptr);
+        f.EditFolder.SetText(Folder());
+        f.ComboBoxBits.SetItemIndex(k24Bit);
+        f.CSpinEditNo.SetValue(7);
+        f.CSpinEditStep.SetValue(step);
+        f.CMFileStartClick();
+        return f;
+    }
+    std::wstring Folder() const { return dir / L"Cap\\"; }
+    std::wstring File(int number) const {
+        wchar_t name[32];
+        ::swprintf(name, 32, L"Image_%05d.BMP", number);
+        return Folder() + name;
+    }
+    int StoredNumber() const { return ui::TIniFile(IniPath()).ReadInteger(L"BITMAPSettings", L"BitmapFirstNo", -1); }
+};
+
+TEST_F(Recording, EachBitmapBecomesTheNextFileAndTheNumberAdvancesByTheStep) {
+    struct Case {
+        int step;
+        int secondFile;
+        int numberAfter;
+    } cases[] = {{1, 8, 9}, {3, 10, 13}, {0, 7, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        TVantorelForm& f = StartRecording(c.step);
+        ui::Clipboard().SetBitmap(Picture(0x102030));
+        ASSERT_TRUE(FileExists(File(7)));
+        ui::Clipboard().SetBitmap(Picture(0xA0B0C0));
+        ASSERT_TRUE(FileExists(File(c.secondFile)));
+        EXPECT_EQ(f.CSpinEditNo.Value(), c.numberAfter);
+        // Step 0 writes the second image over the first.
+        EXPECT_EQ(ColourOfFile(File(7)), Rgb(c.step == 0 ? 0xA0B0C0 : 0x102030));
+        EXPECT_EQ(ColourOfFile(File(c.secondFile)), Rgb(0xA0B0C0));
+        EXPECT_TRUE(ShownMessages().empty());
+        Close();
+        ::DeleteFileW(File(7).c_str());
+        ::DeleteFileW(File(c.secondFile).c_str());
+    }
+}
+
+TEST_F(Recording, TheNextNumberIsInTheSettingsFileAsSoonAsAFileIsWritten) {
+    TVantorelForm& f = StartRecording(2);
+    ui::Clipboard().SetBitmap(Picture(0x112233));
+    ASSERT_TRUE(FileExists(File(7)));
+    EXPECT_EQ(StoredNumber(), 9);
+    ui::Clipboard().SetBitmap(Picture(0x445566));
+    EXPECT_EQ(StoredNumber(), 11);
+    EXPECT_EQ(f.CSpinEditNo.Value(), 11);
+}
+
+TEST_F(Recording, AFailedSaveKeepsTheNumberForTheNextImage) {
+    TVantorelForm& f = StartRecording();
+    // A folder of the file's name cannot be replaced by a file.
+    ASSERT_TRUE(::CreateDirectoryW(File(7).c_str(), nullptr));
+    ui::Clipboard().SetBitmap(Picture(0x010203));
+    EXPECT_EQ(f.CSpinEditNo.Value(), 7);
+    EXPECT_EQ(StoredNumber(), -1);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(File(7)), std::wstring::npos);
+
+    ASSERT_TRUE(::RemoveDirectoryW(File(7).c_str()));
+    ui::Clipboard().SetBitmap(Picture(0x040506));
+    EXPECT_EQ(ColourOfFile(File(7)), Rgb(0x040506));
+    EXPECT_EQ(f.CSpinEditNo.Value(), 8);
+    EXPECT_TRUE(f.FRecording);
+}
+
+TEST_F(Recording, ABitmapCopiedWhileTheViewerIsInFrontIsShownButNotRecorded) {
+    TVantorelForm& f = StartRecording();
+    f.PageControlVantorel.SetActivePage(&f.TabSheetViewer);
+    ui::Clipboard().SetBitmap(Picture(0x0000FF));
+    EXPECT_EQ(f.ImageCurrent.Picture().Pixel(0, 0), 0x0000FFu);
+    EXPECT_FALSE(FileExists(File(7)));
+    EXPECT_EQ(f.CSpinEditNo.Value(), 7);
+}
+
+TEST_F(Recording, WithRecordingOffABitmapIsOnlyShownAndADoubleClickSavesIt) {
+    TVantorelForm& f = StartRecording();
+    f.CMFileStartClick();
+    ASSERT_FALSE(f.FRecording);
+    ui::Clipboard().SetBitmap(Picture(0x00FF00));
+    EXPECT_EQ(f.ImageCurrent.Picture().Pixel(0, 0), 0x00FF00u);
+    EXPECT_FALSE(FileExists(File(7)));
+
+    f.ImageCurrentDblClick();
+    EXPECT_EQ(ColourOfFile(File(7)), Rgb(0x00FF00));
+    EXPECT_EQ(f.CSpinEditNo.Value(), 8);
+}

@@ -1,0 +1,144 @@
+// Recording in Vantorel.exe driven from outside: bitmaps copied by another process become
+// a numbered series that goes on across restarts, also after the program was killed.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support/AppProcess.h"
+#include "support/TestSupport.h"
+#include "ui/Bitmap.h"
+#include "ui/Clipboard.h"
+#include "ui/Text.h"
+#include "unit/BmpFileParser.h"
+
+using testsupport::AppProcess;
+using testsupport::TempFolder;
+
+namespace {
+
+constexpr int kWidth = 40, kHeight = 30;
+// A 24-bit file of the picture: headers, then rows of 120 bytes (a multiple of 4).
+constexpr size_t kFileSize = 54 + kWidth * 3 * kHeight;
+
+uint32_t ColourOf(int image) { return static_cast<uint32_t>(0x100000 * (image % 16) + 0x000300 * image + 7); }
+
+ui::TBitmap Picture(int image) {
+    ui::TBitmap picture(kWidth, kHeight);
+    for (int i = 0; i < kWidth * kHeight; ++i) picture.Pixels()[i] = ColourOf(image);
+    return picture;
+}
+
+HWND FindChildByCaption(HWND parent, const std::wstring& caption) {
+    struct Search {
+        const std::wstring& caption;
+        HWND found;
+    } search{caption, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t text[64] = {};
+            ::GetWindowTextW(wnd, text, 64);
+            if (s->caption != text) return TRUE;
+            s->found = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+class RecordingEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        ::CreateDirectoryW(Folder().c_str(), nullptr);
+        // BMP at 24 bits into the test's folder, and no hiding when recording starts.
+        testsupport::WriteFileBytes(dir / L"Vantorel.INI",
+                                    "[BITMAPSettings]\r\nBitmapDirectory=" + ui::ToAnsi(Folder()) +
+                                        "\r\nSaveType=0\r\nBitmapBits=6\r\nHide=0\r\n");
+        ui::Clipboard().Clear();
+    }
+    std::wstring Folder() const { return dir / L"Cap\\"; }
+    std::wstring File(int number) const {
+        wchar_t name[32];
+        ::swprintf(name, 32, L"Image_%05d.BMP", number);
+        return Folder() + name;
+    }
+
+    // Starts the program and switches recording on with its button.
+    std::unique_ptr<AppProcess> StartRecording() {
+        auto app = std::make_unique<AppProcess>(dir.Path());
+        HWND wnd = app->WaitForMainWindow();
+        EXPECT_NE(wnd, nullptr);
+        HWND button = FindChildByCaption(wnd, L"記録開始(&S)");
+        EXPECT_NE(button, nullptr);
+        if (!wnd || !button) return app;
+        ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button));
+        EXPECT_NE(FindChildByCaption(wnd, L"記録停止(&S)"), nullptr);
+        return app;
+    }
+
+    // The file holds the image completely; false if it did not appear in time.
+    bool WaitForImage(int number, int image) {
+        return testsupport::PumpUntil([&] { return Holds(number, image); }, 10000);
+    }
+    bool Holds(int number, int image) const {
+        std::string bytes = testsupport::ReadFileBytes(File(number));
+        if (bytes.size() != kFileSize) return false;
+        testbmp::BmpFile bmp = testbmp::ParseBmp(bytes);
+        uint32_t c = ColourOf(image);
+        testbmp::Rgb expected{static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+                              static_cast<int>(c & 0xFF)};
+        return bmp.bitCount == 24 && bmp.At(0, 0) == expected && bmp.At(kWidth - 1, kHeight - 1) == expected;
+    }
+    // Copies the images one after another, each once the file of the one before is complete.
+    void CopyImages(int firstImage, int count, int firstNumber) {
+        for (int i = 0; i < count; ++i) {
+            ui::Clipboard().SetBitmap(Picture(firstImage + i));
+            ASSERT_TRUE(WaitForImage(firstNumber + i, firstImage + i)) << "image " << firstImage + i;
+        }
+    }
+    int FileCount() const {
+        int count = 0;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((Folder() + L"*.BMP").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return 0;
+        do ++count;
+        while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+        return count;
+    }
+
+    TempFolder dir;
+};
+
+}  // namespace
+
+TEST_F(RecordingEndToEnd, AHundredCopiedBitmapsBecomeAHundredConsecutiveFiles) {
+    auto app = StartRecording();
+    CopyImages(0, 100, 0);
+    ASSERT_EQ(app->Close(), 0);
+    EXPECT_EQ(FileCount(), 100);
+    // None was written over by a later one.
+    for (int n = 0; n < 100; ++n) EXPECT_TRUE(Holds(n, n)) << n;
+}
+
+TEST_F(RecordingEndToEnd, TheNumberingGoesOnAfterAKillAndAfterAClose) {
+    auto app = StartRecording();
+    CopyImages(0, 5, 0);
+    app->Kill();
+    app.reset();
+
+    app = StartRecording();
+    // The bitmap still on the clipboard is not recorded by switching on.
+    testsupport::PumpFor(300);
+    EXPECT_FALSE(testsupport::FileExists(File(5)));
+    CopyImages(5, 3, 5);
+    ASSERT_EQ(app->Close(), 0);
+
+    app = StartRecording();
+    CopyImages(8, 2, 8);
+    ASSERT_EQ(app->Close(), 0);
+    EXPECT_EQ(FileCount(), 10);
+    for (int n = 0; n < 10; ++n) EXPECT_TRUE(Holds(n, n)) << n;
+}
