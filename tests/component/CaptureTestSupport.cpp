@@ -83,14 +83,14 @@ struct Created {
     HWND frame;
 };
 
-Created CreatePatternWindow(const WindowSpec& spec) {
+Created CreatePatternWindow(const WindowPlan& plan) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    const RECT& r = spec.rect;
-    if (!spec.mdiChild) {
-        HWND window = ::CreateWindowExW(spec.topmost ? WS_EX_TOPMOST : 0, L"CapturePattern", spec.title.c_str(),
+    const RECT& r = plan.rect;
+    if (!plan.mdiChild) {
+        HWND window = ::CreateWindowExW(plan.topmost ? WS_EX_TOPMOST : 0, L"CapturePattern", plan.title.c_str(),
                                         WS_POPUP, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
                                         nullptr, instance, nullptr);
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, spec.seed);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, plan.seed);
         ::ShowWindow(window, SW_SHOWNOACTIVATE);
         return {window, nullptr};
     }
@@ -103,10 +103,10 @@ Created CreatePatternWindow(const WindowSpec& spec) {
     RECT inFrame;
     ::GetClientRect(frame, &inFrame);
     ::MoveWindow(client, 0, 0, inFrame.right, inFrame.bottom, FALSE);
-    HWND child = ::CreateWindowExW(WS_EX_MDICHILD, L"CapturePatternMdiChild", spec.title.c_str(),
+    HWND child = ::CreateWindowExW(WS_EX_MDICHILD, L"CapturePatternMdiChild", plan.title.c_str(),
                                    WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, 10, 10, 220, 150, client, nullptr,
                                    instance, nullptr);
-    ::SetWindowLongPtrW(child, GWLP_USERDATA, spec.seed);
+    ::SetWindowLongPtrW(child, GWLP_USERDATA, plan.seed);
     ::ShowWindow(frame, SW_SHOWNOACTIVATE);
     return {child, frame};
 }
@@ -117,17 +117,17 @@ COLORREF PatternPixel(int seed, int x, int y) {
     return RGB((x * 7 + seed * 37) & 255, (y * 5 + seed * 11) & 255, (x ^ y ^ (seed * 91)) & 255);
 }
 
-PatternWindows::PatternWindows(std::vector<WindowSpec> specs) {
+PatternWindows::PatternWindows(std::vector<WindowPlan> plans) {
     RegisterClasses();
     std::promise<void> ready;
     auto started = ready.get_future();
-    size_t count = specs.size();
+    size_t count = plans.size();
     windows_.resize(count);
     frames_.resize(count);
-    thread_ = std::thread([this, specs = std::move(specs), &ready]() mutable {
+    thread_ = std::thread([this, plans = std::move(plans), &ready]() mutable {
         threadId_ = ::GetCurrentThreadId();
-        for (size_t i = 0; i < specs.size(); ++i) {
-            Created created = CreatePatternWindow(specs[i]);
+        for (size_t i = 0; i < plans.size(); ++i) {
+            Created created = CreatePatternWindow(plans[i]);
             windows_[i] = created.window;
             frames_[i] = created.frame;
         }

@@ -17,7 +17,7 @@ namespace capturetest {
 // The colour of pixel (x, y) of a pattern window painted with seed, in window coordinates.
 COLORREF PatternPixel(int seed, int x, int y);
 
-struct WindowSpec {
+struct WindowPlan {
     RECT rect;               // screen rectangle of the whole window
     int seed = 1;            // pattern
     std::wstring title;
@@ -28,18 +28,18 @@ struct WindowSpec {
 // Pattern windows, created, shown and served by a thread of their own.
 class PatternWindows {
 public:
-    explicit PatternWindows(std::vector<WindowSpec> specs);
+    explicit PatternWindows(std::vector<WindowPlan> plans);
     ~PatternWindows();
     PatternWindows(const PatternWindows&) = delete;
     PatternWindows& operator=(const PatternWindows&) = delete;
-    // The window of spec i (for an MDI spec: the MDI child).
+    // The window of plan i (for an MDI plan: the MDI child).
     HWND operator[](size_t i) const { return windows_[i]; }
     HWND MdiFrame(size_t i) const { return frames_[i]; }
     // Has window i repaint itself with another pattern (without waiting for it).
     void Repaint(size_t i, int seed) const;
 
 private:
-    void Run(std::vector<WindowSpec> specs);
+    void Run(std::vector<WindowPlan> plans);
     std::vector<HWND> windows_;
     std::vector<HWND> frames_;
     DWORD threadId_ = 0;

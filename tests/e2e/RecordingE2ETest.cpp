@@ -28,25 +28,6 @@ ui::TBitmap Picture(int image) {
     return picture;
 }
 
-HWND FindChildByCaption(HWND parent, const std::wstring& caption) {
-    struct Search {
-        const std::wstring& caption;
-        HWND found;
-    } search{caption, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND wnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t text[64] = {};
-            ::GetWindowTextW(wnd, text, 64);
-            if (s->caption != text) return TRUE;
-            s->found = wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 class RecordingEndToEnd : public testing::Test {
 protected:
     void SetUp() override {
@@ -69,12 +50,12 @@ protected:
         auto app = std::make_unique<AppProcess>(dir.Path());
         HWND wnd = app->WaitForMainWindow();
         EXPECT_NE(wnd, nullptr);
-        HWND button = FindChildByCaption(wnd, L"記録開始(&S)");
+        HWND button = app->FindChild(L"記録開始(&S)");
         EXPECT_NE(button, nullptr);
         if (!wnd || !button) return app;
         ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
                        reinterpret_cast<LPARAM>(button));
-        EXPECT_NE(FindChildByCaption(wnd, L"記録停止(&S)"), nullptr);
+        EXPECT_NE(app->FindChild(L"記録停止(&S)"), nullptr);
         return app;
     }
 
