@@ -11,6 +11,7 @@
 #include "capture/ScreenGrab.h"
 #include "ui/Application.h"
 #include "ui/Bitmap.h"
+#include "ui/Clipboard.h"
 #include "ui/Handles.h"
 
 namespace {
@@ -40,13 +41,21 @@ void RectanglePath(HDC format, HDC source, int width, int height, const RECT& r)
     capture::CopyRectToClipboard(format, frozenDC.get(), r);
 }
 
+// What the clipboard write alone costs: a fresh bitmap of the size handed to the clipboard.
+void ClipboardWriteAlone(HDC format, const RECT& r) {
+    ui::UniqueBitmap bitmap(::CreateCompatibleBitmap(format, r.right - r.left, r.bottom - r.top));
+    ui::Clipboard().SetBitmapHandle(std::move(bitmap));
+}
+
 void Report(const char* name, int width, int height, int iterations, HDC format, HDC source) {
     RECT r{0, 0, width, height};
     double bare = MillisecondsPerRun(iterations, [&] { BareBitBlt(source, r); });
     double window = MillisecondsPerRun(iterations, [&] { capture::CopyRectToClipboard(format, source, r); });
     double rectangle = MillisecondsPerRun(iterations, [&] { RectanglePath(format, source, width, height, r); });
-    std::printf("%-28s %4dx%-4d bare BitBlt %8.2f ms | window path %8.2f ms (%.2fx) | rectangle path %8.2f ms (%.2fx)\n",
-                name, width, height, bare, window, window / bare, rectangle, rectangle / bare);
+    double clipboard = MillisecondsPerRun(iterations, [&] { ClipboardWriteAlone(format, r); });
+    std::printf("%-28s %4dx%-4d bare BitBlt %8.2f ms | window path %8.2f ms (%.2fx) | rectangle path %8.2f ms (%.2fx)"
+                " | of which clipboard write %8.2f ms\n",
+                name, width, height, bare, window, window / bare, rectangle, rectangle / bare, clipboard);
 }
 
 }  // namespace
