@@ -5,9 +5,7 @@
 
 namespace {
 
-bool IsViewerPage(const TVantorelForm& form) {
-    return form.PageControlVantorel.ActivePage() == &form.TabSheetViewer;
-}
+bool IsViewerPage(const TVantorelForm& form) { return form.PageControlVantorel.ActivePage() == &form.TabSheetViewer; }
 
 }  // namespace
 
@@ -18,9 +16,14 @@ void TVantorelForm::WMHotKey(ui::TMessage& msg) {
         PageControlVantorel.SetActivePage(&TabSheetClipBoard);
     }
     const std::pair<char, ui::TMenuItem*> commands[] = {
-        {'A', CMCaptureActiveWindow},      {'R', CMCaptureRectangle},      {'W', CMCaptureSelectWindow},
-        {'B', CMCaptureDelayActiveWindow}, {'S', CMCaptureDelayRectangle}, {'X', CMCaptureDelaySelectWindow},
-        {'G', CMFileStart},                {'V', CMFileViewer},
+        {'A', CMCaptureActiveWindow},
+        {'R', CMCaptureRectangle},
+        {'W', CMCaptureSelectWindow},
+        {'B', CMCaptureDelayActiveWindow},
+        {'S', CMCaptureDelayRectangle},
+        {'X', CMCaptureDelaySelectWindow},
+        {'G', CMFileStart},
+        {'V', CMFileViewer},
     };
     for (const auto& [letter, item] : commands) {
         if (key == letter) item->Click();
@@ -42,16 +45,18 @@ void TVantorelForm::WMTrayNotify(ui::TMessage& msg) {
         ::SetForegroundWindow(front);
     }
     switch (msg.LParam) {
-    case WM_LBUTTONDOWN:
-        if (!Visible()) Show();
-        else if (!IsViewerPage(*this)) Hide();
-        break;
-    case WM_RBUTTONDOWN: {
-        POINT at;
-        ::GetCursorPos(&at);
-        TaskbarMenu.Popup(Handle(), at.x, at.y);
-        break;
-    }
+        case WM_LBUTTONDOWN:
+            if (!Visible())
+                Show();
+            else if (!IsViewerPage(*this))
+                Hide();
+            break;
+        case WM_RBUTTONDOWN: {
+            POINT at;
+            ::GetCursorPos(&at);
+            TaskbarMenu.Popup(Handle(), at.x, at.y);
+            break;
+        }
     }
 }
 

@@ -25,9 +25,12 @@ void TVantorelForm::BuildMenus() {
     CMCaptureSelectWindow = CMCapture->Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'), [this] { CMCaptureSelectWindowClick(); });
     CMCaptureRectangle = CMCapture->Add(L"矩形領域(&R)", CtrlAlt('R'), [this] { CMCaptureRectangleClick(); });
     CMCapture->Add(L"-");
-    CMCaptureDelayActiveWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
-    CMCaptureDelaySelectWindow = CMCapture->Add(L"ﾃﾞｨﾚｲ 指定ｳｨﾝﾄﾞｳ", CtrlAlt('X'), [this] { CMCaptureDelaySelectWindowClick(); });
-    CMCaptureDelayRectangle = CMCapture->Add(L"ﾃﾞｨﾚｲ 矩形領域", CtrlAlt('S'), [this] { CMCaptureDelayRectangleClick(); });
+    CMCaptureDelayActiveWindow =
+        CMCapture->Add(L"ﾃﾞｨﾚｲ ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
+    CMCaptureDelaySelectWindow =
+        CMCapture->Add(L"ﾃﾞｨﾚｲ 指定ｳｨﾝﾄﾞｳ", CtrlAlt('X'), [this] { CMCaptureDelaySelectWindowClick(); });
+    CMCaptureDelayRectangle =
+        CMCapture->Add(L"ﾃﾞｨﾚｲ 矩形領域", CtrlAlt('S'), [this] { CMCaptureDelayRectangleClick(); });
     CMCapture->Add(L"-");
     CMOption = CMCapture->Add(L"ｵﾌﾟｼｮﾝ(&O)");
     CMOptionToolBar = CMOption->Add(L"ﾂｰﾙﾊﾞｰ表示(&B)", {}, [this] { CMOptionToolBarClick(); });
@@ -55,8 +58,10 @@ void TVantorelForm::BuildMenus() {
     TaskMenuSelectWindow = tray.Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'), [this] { CMCaptureSelectWindowClick(); });
     TaskMenuRectangle = tray.Add(L"矩形領域(&R)", CtrlAlt('R'), [this] { CMCaptureRectangleClick(); });
     tray.Add(L"-");
-    TaskMenuDelayActiveWindow = tray.Add(L"ﾃﾞｨﾚｲ・ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&B)", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
-    TaskMenuDelaySelectWindow = tray.Add(L"ﾃﾞｨﾚｲ・指定ｳｨﾝﾄﾞｳ(X)", CtrlAlt('X'), [this] { CMCaptureDelaySelectWindowClick(); });
+    TaskMenuDelayActiveWindow =
+        tray.Add(L"ﾃﾞｨﾚｲ・ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&B)", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
+    TaskMenuDelaySelectWindow =
+        tray.Add(L"ﾃﾞｨﾚｲ・指定ｳｨﾝﾄﾞｳ(X)", CtrlAlt('X'), [this] { CMCaptureDelaySelectWindowClick(); });
     TaskMenuDelayRectangle = tray.Add(L"ﾃﾞｨﾚｲ・矩形領域(&S)", CtrlAlt('S'), [this] { CMCaptureDelayRectangleClick(); });
     tray.Add(L"-");
     TaskMenuExit = tray.Add(L"終了(&E)", {}, [this] { CMFileExitClick(); });

@@ -26,7 +26,9 @@ void TVantorelForm::CMHelpAboutClick() {
     box.ShowModal();
 }
 
-void TVantorelForm::StatusBarResize() { StatusBar.SetPanelWidth(0, StatusBar.Width() > 150 ? StatusBar.Width() - 150 : 0); }
+void TVantorelForm::StatusBarResize() {
+    StatusBar.SetPanelWidth(0, StatusBar.Width() > 150 ? StatusBar.Width() - 150 : 0);
+}
 
 void TVantorelForm::StatusBarMouseMove() {
     if (!StatusBar.PanelText(0).empty()) StatusBar.SetHint(StatusBar.PanelText(0));

@@ -53,9 +53,10 @@ void Report(const char* name, int width, int height, int iterations, HDC format,
     double window = MillisecondsPerRun(iterations, [&] { capture::CopyRectToClipboard(format, source, r); });
     double rectangle = MillisecondsPerRun(iterations, [&] { RectanglePath(format, source, width, height, r); });
     double clipboard = MillisecondsPerRun(iterations, [&] { ClipboardWriteAlone(format, r); });
-    std::printf("%-28s %4dx%-4d bare BitBlt %8.2f ms | window path %8.2f ms (%.2fx) | rectangle path %8.2f ms (%.2fx)"
-                " | of which clipboard write %8.2f ms\n",
-                name, width, height, bare, window, window / bare, rectangle, rectangle / bare, clipboard);
+    std::printf(
+        "%-28s %4dx%-4d bare BitBlt %8.2f ms | window path %8.2f ms (%.2fx) | rectangle path %8.2f ms (%.2fx)"
+        " | of which clipboard write %8.2f ms\n",
+        name, width, height, bare, window, window / bare, rectangle, rectangle / bare, clipboard);
 }
 
 }  // namespace

@@ -29,11 +29,13 @@ ui::TBitmap ScreenLikePicture(int width, int height) {
         for (int x = 0; x < width; ++x) {
             int panel = (x / 480 + y / 360) % 3;
             uint32_t p = panel == 0 ? 0xF0F0F0 : panel == 1 ? 0xFFFFFF : 0x2B5797;
-            if (y % 360 < 24) p = static_cast<uint32_t>((x % 480) * 255 / 480) << 8 | 0x400080;  // title bars
+            if (y % 360 < 24)
+                p = static_cast<uint32_t>((x % 480) * 255 / 480) << 8 | 0x400080;  // title bars
             else if (panel != 2 && y % 18 < 12 && x % 480 > 20 && x % 480 < 440 && (next() >> 16) % 5 == 0)
                 p = 0x101010;  // text
             else if (x > width * 2 / 3 && y > height / 2)
-                p = ((next() >> 8) & 0x3F3F3F) | static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF);
+                p = ((next() >> 8) & 0x3F3F3F) | static_cast<uint32_t>(x & 0xFF) << 16 |
+                    static_cast<uint32_t>(y & 0xFF);
             row[x] = p;
         }
     }

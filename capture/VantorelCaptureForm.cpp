@@ -31,8 +31,7 @@ RECT NormalisedRect(int x1, int y1, int x2, int y2) {
     return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-TSelectionImage::TSelectionImage(ui::TWinContainer* parent)
-    : ui::TImage(parent, ui::TAlign::Client, 0, 0, 0, 0, {}) {}
+TSelectionImage::TSelectionImage(ui::TWinContainer* parent) : ui::TImage(parent, ui::TAlign::Client, 0, 0, 0, 0, {}) {}
 
 LRESULT TSelectionImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SETCURSOR && LOWORD(lp) == HTCLIENT) {
@@ -57,8 +56,7 @@ TVantorelCapture::TVantorelCapture(ui::TForm* owner) : ui::TForm(CaptureFormPara
 
 void TVantorelCapture::GrabScreen() {
     ui::WindowFrameDC screen(::GetDesktopWindow());
-    Image1.Picture().CopyFrom(screen.get(), 0, 0, ::GetSystemMetrics(SM_CXSCREEN),
-                              ::GetSystemMetrics(SM_CYSCREEN));
+    Image1.Picture().CopyFrom(screen.get(), 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     Image1.PictureChanged();
 }
 

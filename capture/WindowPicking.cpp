@@ -17,16 +17,12 @@ constexpr UINT kEndZOrderFlags = SWP_NOSIZE | SWP_NOMOVE;
 constexpr COLORREF kFrameColor = RGB(128, 128, 0);
 constexpr int kFrameWidth = 2;
 
-bool IsMdiChild(HWND window) {
-    return (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0;
-}
+bool IsMdiChild(HWND window) { return (::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) != 0; }
 
 // The MDI frame window that holds an MDI child (through the MDI client).
 HWND MdiFrameOf(HWND child) { return ::GetParent(::GetParent(child)); }
 
-void SetZOrder(HWND window, HWND insertAfter, UINT flags) {
-    ::SetWindowPos(window, insertAfter, 0, 0, 0, 0, flags);
-}
+void SetZOrder(HWND window, HWND insertAfter, UINT flags) { ::SetWindowPos(window, insertAfter, 0, 0, 0, 0, flags); }
 
 // Draws the frame of a window's outer rectangle inset by one pixel; a second draw removes it.
 void XorFrame(const RECT& r) {

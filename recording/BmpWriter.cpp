@@ -52,13 +52,20 @@ std::vector<RGBQUAD> HalftoneColours() {
 
 PixelLayout LayoutOf(BmpFormat format) {
     switch (format) {
-    case BmpFormat::Bits1: return {1, BI_RGB, {Quad(0, 0, 0), Quad(255, 255, 255)}, {}};
-    case BmpFormat::Bits4: return {4, BI_RGB, SystemColours16(), {}};
-    case BmpFormat::Bits8: return {8, BI_RGB, HalftoneColours(), {}};
-    case BmpFormat::Bits15: return {16, BI_RGB, {}, {}};
-    case BmpFormat::Bits16: return {16, BI_BITFIELDS, {}, {0xF800, 0x07E0, 0x001F}};
-    case BmpFormat::Bits24: return {24, BI_RGB, {}, {}};
-    case BmpFormat::Bits32: return {32, BI_RGB, {}, {}};
+        case BmpFormat::Bits1:
+            return {1, BI_RGB, {Quad(0, 0, 0), Quad(255, 255, 255)}, {}};
+        case BmpFormat::Bits4:
+            return {4, BI_RGB, SystemColours16(), {}};
+        case BmpFormat::Bits8:
+            return {8, BI_RGB, HalftoneColours(), {}};
+        case BmpFormat::Bits15:
+            return {16, BI_RGB, {}, {}};
+        case BmpFormat::Bits16:
+            return {16, BI_BITFIELDS, {}, {0xF800, 0x07E0, 0x001F}};
+        case BmpFormat::Bits24:
+            return {24, BI_RGB, {}, {}};
+        case BmpFormat::Bits32:
+            return {32, BI_RGB, {}, {}};
     }
     throw ui::Exception(L"不明なビットマップ形式です");
 }
@@ -66,8 +73,8 @@ PixelLayout LayoutOf(BmpFormat format) {
 // The file header, the info header, the masks and the colour table, in file order.
 std::vector<uint8_t> Headers(int width, int height, const PixelLayout& layout) {
     if (width <= 0 || height <= 0) throw ui::Exception(L"空の画像は保存できません");
-    uint64_t headerBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) +
-                           layout.masks.size() * sizeof(DWORD) + layout.table.size() * sizeof(RGBQUAD);
+    uint64_t headerBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + layout.masks.size() * sizeof(DWORD) +
+                           layout.table.size() * sizeof(RGBQUAD);
     uint64_t imageBytes = static_cast<uint64_t>(RowBytes(width, layout.bitCount)) * height;
     if (headerBytes + imageBytes > 0xFFFFFFFFu) throw ui::Exception(L"画像が大きすぎて BMP ファイルにできません");
 
@@ -162,16 +169,18 @@ __attribute__((target("ssse3"))) void Convert24Ssse3(const uint32_t* in, uint8_t
 
 void Convert24(const uint32_t* in, uint8_t* out, int width) {
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3) Convert24Ssse3(in, out, width);
-    else Convert24Scalar(in, out, width);
+    if (ssse3)
+        Convert24Ssse3(in, out, width);
+    else
+        Convert24Scalar(in, out, width);
 }
 
 template <int RedShift, int GreenBits>
 void Convert16(const uint32_t* in, uint8_t* out, int width) {
     for (int x = 0; x < width; ++x) {
         uint32_t p = in[x];
-        auto v = static_cast<uint16_t>(((p >> 19) & 0x1F) << RedShift | ((p >> (16 - GreenBits)) & ((1 << GreenBits) - 1)) << 5 |
-                                       ((p >> 3) & 0x1F));
+        auto v = static_cast<uint16_t>(((p >> 19) & 0x1F) << RedShift |
+                                       ((p >> (16 - GreenBits)) & ((1 << GreenBits) - 1)) << 5 | ((p >> 3) & 0x1F));
         std::memcpy(out + x * 2, &v, 2);
     }
 }
@@ -215,13 +224,23 @@ void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpForma
     if (picture.Empty()) throw ui::Exception(L"空の画像は保存できません");
     PixelLayout layout = LayoutOf(format);
     switch (format) {
-    case BmpFormat::Bits1:
-    case BmpFormat::Bits4:
-    case BmpFormat::Bits8: WriteIndexedFile(path, picture, layout); break;
-    case BmpFormat::Bits15: WriteDirectFile(path, picture, layout, Convert16<10, 5>); break;
-    case BmpFormat::Bits16: WriteDirectFile(path, picture, layout, Convert16<11, 6>); break;
-    case BmpFormat::Bits24: WriteDirectFile(path, picture, layout, Convert24); break;
-    case BmpFormat::Bits32: WriteDirectFile(path, picture, layout, Convert32); break;
+        case BmpFormat::Bits1:
+        case BmpFormat::Bits4:
+        case BmpFormat::Bits8:
+            WriteIndexedFile(path, picture, layout);
+            break;
+        case BmpFormat::Bits15:
+            WriteDirectFile(path, picture, layout, Convert16<10, 5>);
+            break;
+        case BmpFormat::Bits16:
+            WriteDirectFile(path, picture, layout, Convert16<11, 6>);
+            break;
+        case BmpFormat::Bits24:
+            WriteDirectFile(path, picture, layout, Convert24);
+            break;
+        case BmpFormat::Bits32:
+            WriteDirectFile(path, picture, layout, Convert32);
+            break;
     }
 }
 

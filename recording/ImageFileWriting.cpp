@@ -36,8 +36,7 @@ SaveOutcome SaveWithFallback(const std::wstring& first, const std::wstring& seco
     return outcome;
 }
 
-void ShowSaveFailure(SaveStage stage, const std::wstring& first, const std::wstring& second,
-                     const wchar_t* extension) {
+void ShowSaveFailure(SaveStage stage, const std::wstring& first, const std::wstring& second, const wchar_t* extension) {
     std::wstring text =
         recording::SaveFailureMessage(stage, first + extension, second.empty() ? L"" : second + extension);
     ui::Application().MessageBox(text, ui::Application().Title(), MB_OK);
@@ -56,9 +55,8 @@ bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wst
 
     if (precision != 0) {
         auto format = static_cast<recording::BmpFormat>(ComboBoxBits.ItemValue(precision));
-        outcome = SaveWithFallback(firstName, secondName, L".BMP", [&](const std::wstring& file) {
-            recording::WriteBmpFile(file, picture, format);
-        });
+        outcome = SaveWithFallback(firstName, secondName, L".BMP",
+                                   [&](const std::wstring& file) { recording::WriteBmpFile(file, picture, format); });
     } else {
         // Gray through a colour JPEG round trip. The compressed data are written to the
         // target name once and deleted, which also proves the name writable.
@@ -75,9 +73,8 @@ bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wst
         }
         ui::TGrayImage gray = jpeg.DecodeGray8();
         stage = SaveStage::GrayWrite;
-        outcome = SaveWithFallback(firstName, secondName, L".BMP", [&](const std::wstring& file) {
-            recording::WriteGrayBmpFile(file, gray);
-        });
+        outcome = SaveWithFallback(firstName, secondName, L".BMP",
+                                   [&](const std::wstring& file) { recording::WriteGrayBmpFile(file, gray); });
     }
 
     // The title made an unwritable name: later images go by the stem until a new capture.

@@ -16,7 +16,7 @@ struct PrecisionEntry {
 
 constexpr PrecisionEntry kBmpPrecisions[] = {
     {L"ｸﾞﾚｰｽｹｰﾙ", 0}, {L" 1Bit", 1}, {L" 4Bit", 2}, {L" 8Bit", 3},
-    {L"15Bit", 4},     {L"16Bit", 5}, {L"24Bit", 6}, {L"32Bit", 7},
+    {L"15Bit", 4},    {L"16Bit", 5}, {L"24Bit", 6}, {L"32Bit", 7},
 };
 constexpr PrecisionEntry kJpegPrecisions[] = {{L"ｸﾞﾚｰｽｹｰﾙ", 1}, {L" 8Bit", 1}, {L"24Bit", 0}};
 
@@ -26,16 +26,23 @@ constexpr PrecisionEntry kJpegPrecisions[] = {{L"ｸﾞﾚｰｽｹｰﾙ", 1}, 
 int MapPrecisionIndex(bool toBmp, int oldIndex) {
     if (toBmp) {
         switch (oldIndex) {
-        case 0: return 0;
-        case 1: return 3;
-        case 2: return 6;
-        default: return -1;
+            case 0:
+                return 0;
+            case 1:
+                return 3;
+            case 2:
+                return 6;
+            default:
+                return -1;
         }
     }
     switch (oldIndex) {
-    case 3: return 1;
-    case 6: return 2;
-    default: return 0;
+        case 3:
+            return 1;
+        case 6:
+            return 2;
+        default:
+            return 0;
     }
 }
 

@@ -16,18 +16,18 @@ struct FailureTexts {
 // The wording differs from stage to stage on purpose (line breaks, 試し/試み).
 FailureTexts TextsOf(SaveStage stage) {
     switch (stage) {
-    case SaveStage::BmpColourDepth:
-        return {L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}\n",
-                L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
-    case SaveStage::GrayCompress:
-        return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
-                L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
-    case SaveStage::GrayWrite:
-        return {L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName = {1}\n",
-                L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
-    case SaveStage::Jpeg:
-        return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
-                L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+        case SaveStage::BmpColourDepth:
+            return {L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}\n",
+                    L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+        case SaveStage::GrayCompress:
+            return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
+                    L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+        case SaveStage::GrayWrite:
+            return {L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName = {1}\n",
+                    L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
+        case SaveStage::Jpeg:
+            return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
+                    L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
     }
     return {L"", L""};
 }

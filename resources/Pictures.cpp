@@ -11,8 +11,7 @@ constexpr COLORREF kTransparent = RGB(255, 0, 255);
 // Paints with GDI into a TBitmap through a memory DC.
 class Canvas {
 public:
-    explicit Canvas(ui::TBitmap& bitmap)
-        : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.get(), bitmap.Handle()) {}
+    explicit Canvas(ui::TBitmap& bitmap) : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.get(), bitmap.Handle()) {}
     HDC dc() const { return dc_.get(); }
     void Fill(int l, int t, int r, int b, COLORREF color) {
         RECT rc{l, t, r, b};
@@ -53,35 +52,35 @@ COLORREF Gray(COLORREF color) {
 
 void DrawGlyphShape(Canvas& c, Glyph glyph, COLORREF (*tone)(COLORREF)) {
     switch (glyph) {
-    case Glyph::RecordStart:
-        c.Ellipse(2, 2, 14, 14, tone(RGB(220, 0, 0)), tone(RGB(128, 0, 0)));
-        break;
-    case Glyph::RecordStop:
-        c.Fill(3, 3, 13, 13, tone(RGB(0, 0, 160)));
-        break;
-    case Glyph::Browse:
-        c.Fill(1, 4, 15, 14, tone(RGB(230, 190, 60)));
-        c.Fill(1, 2, 7, 4, tone(RGB(230, 190, 60)));
-        c.Frame(1, 4, 15, 14, tone(RGB(128, 96, 0)));
-        break;
-    case Glyph::Reset:
-        c.Ellipse(2, 2, 14, 14, tone(RGB(0, 160, 0)), tone(RGB(0, 96, 0)));
-        c.Ellipse(5, 5, 11, 11, kTransparent, kTransparent);
-        c.Polygon({{8, 0}, {13, 3}, {8, 6}}, tone(RGB(0, 96, 0)));
-        break;
-    case Glyph::Print:
-        c.Fill(4, 1, 12, 6, tone(RGB(255, 255, 255)));
-        c.Frame(4, 1, 12, 6, tone(RGB(0, 0, 0)));
-        c.Fill(1, 6, 15, 12, tone(RGB(160, 160, 160)));
-        c.Frame(1, 6, 15, 12, tone(RGB(0, 0, 0)));
-        c.Fill(4, 10, 12, 15, tone(RGB(255, 255, 255)));
-        c.Frame(4, 10, 12, 15, tone(RGB(0, 0, 0)));
-        break;
-    case Glyph::ToClip:
-        c.Fill(3, 2, 13, 15, tone(RGB(200, 160, 100)));
-        c.Fill(5, 4, 11, 13, tone(RGB(255, 255, 255)));
-        c.Fill(6, 1, 10, 3, tone(RGB(90, 90, 90)));
-        break;
+        case Glyph::RecordStart:
+            c.Ellipse(2, 2, 14, 14, tone(RGB(220, 0, 0)), tone(RGB(128, 0, 0)));
+            break;
+        case Glyph::RecordStop:
+            c.Fill(3, 3, 13, 13, tone(RGB(0, 0, 160)));
+            break;
+        case Glyph::Browse:
+            c.Fill(1, 4, 15, 14, tone(RGB(230, 190, 60)));
+            c.Fill(1, 2, 7, 4, tone(RGB(230, 190, 60)));
+            c.Frame(1, 4, 15, 14, tone(RGB(128, 96, 0)));
+            break;
+        case Glyph::Reset:
+            c.Ellipse(2, 2, 14, 14, tone(RGB(0, 160, 0)), tone(RGB(0, 96, 0)));
+            c.Ellipse(5, 5, 11, 11, kTransparent, kTransparent);
+            c.Polygon({{8, 0}, {13, 3}, {8, 6}}, tone(RGB(0, 96, 0)));
+            break;
+        case Glyph::Print:
+            c.Fill(4, 1, 12, 6, tone(RGB(255, 255, 255)));
+            c.Frame(4, 1, 12, 6, tone(RGB(0, 0, 0)));
+            c.Fill(1, 6, 15, 12, tone(RGB(160, 160, 160)));
+            c.Frame(1, 6, 15, 12, tone(RGB(0, 0, 0)));
+            c.Fill(4, 10, 12, 15, tone(RGB(255, 255, 255)));
+            c.Frame(4, 10, 12, 15, tone(RGB(0, 0, 0)));
+            break;
+        case Glyph::ToClip:
+            c.Fill(3, 2, 13, 15, tone(RGB(200, 160, 100)));
+            c.Fill(5, 4, 11, 13, tone(RGB(255, 255, 255)));
+            c.Fill(6, 1, 10, 3, tone(RGB(90, 90, 90)));
+            break;
     }
 }
 

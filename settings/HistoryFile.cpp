@@ -55,8 +55,8 @@ bool Load(const std::wstring& path, std::vector<std::wstring>& entries) {
 bool WriteFileReplacing(const std::wstring& path, std::string_view bytes) {
     std::wstring temp = path + L".new";
     {
-        ui::UniqueFile file(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        ui::UniqueFile file(
+            ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return false;
         DWORD written = 0;
         bool ok = ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&

@@ -21,13 +21,13 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (owner_) return;
-    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES |
-                                              ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
+    INITCOMMONCONTROLSEX icc{
+        sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS};
     ::InitCommonControlsEx(&icc);
     ::OleInitialize(nullptr);
     // Forms are owned by this window, which is never shown: owned windows get no task-bar button.
-    owner_ = ::CreateWindowExW(0, OwnWindowClass(L"TApplication"), title_.c_str(), WS_POPUP, 0, 0, 0, 0,
-                               nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    owner_ = ::CreateWindowExW(0, OwnWindowClass(L"TApplication"), title_.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+                               nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
 
 void TApplication::SetTitle(const std::wstring& title) {

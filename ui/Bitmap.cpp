@@ -79,8 +79,8 @@ void TBitmap::StretchDraw(HDC dc, const RECT& target) const {
     if (Empty()) return;
     BITMAPINFO info = TopDownInfo32(width_, height_);
     ::SetStretchBltMode(dc, HALFTONE);
-    ::StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0,
-                    width_, height_, bits_, &info, DIB_RGB_COLORS, SRCCOPY);
+    ::StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0, width_,
+                    height_, bits_, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 UniqueBitmap TBitmap::CreateDeviceBitmap() const {

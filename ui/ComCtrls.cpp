@@ -14,9 +14,10 @@ TTabSheet::TTabSheet(TPageControl* pageControl, const std::wstring& caption) : T
 }
 
 TPageControl::TPageControl(TWinContainer* parent, TAlign align) : TWinContainer(parent) {
-    CreateStock(WC_TABCONTROLW, TCS_BOTTOM | TCS_MULTILINE | TCS_HOTTRACK | TCS_SCROLLOPPOSITE | WS_CLIPCHILDREN |
-                                    WS_CLIPSIBLINGS | WS_TABSTOP,
-                WS_EX_CONTROLPARENT);
+    CreateStock(
+        WC_TABCONTROLW,
+        TCS_BOTTOM | TCS_MULTILINE | TCS_HOTTRACK | TCS_SCROLLOPPOSITE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
+        WS_EX_CONTROLPARENT);
     SetAlign(align);
 }
 

@@ -93,9 +93,8 @@ void TControl::Detach() {
 void TControl::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle) {
     HWND parentWnd = parent_ ? parent_->ClientHandle() : nullptr;
     DWORD childStyle = parentWnd ? WS_CHILD : 0;
-    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style | childStyle | WS_VISIBLE, bounds_.left,
-                                 bounds_.top, Width(), Height(), parentWnd, nullptr,
-                                 ::GetModuleHandleW(nullptr), nullptr);
+    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style | childStyle | WS_VISIBLE, bounds_.left, bounds_.top,
+                                 Width(), Height(), parentWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!wnd) throw Exception(L"ウィンドウを作成できません");
     stock_ = true;
     Attach(wnd);
@@ -109,8 +108,8 @@ void TControl::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle)
 void TControl::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride) {
     HWND parentWnd = parentOverride ? parentOverride : (parent_ ? parent_->ClientHandle() : nullptr);
     if (parent_) style |= WS_CHILD;
-    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style, bounds_.left, bounds_.top, Width(),
-                                 Height(), parentWnd, nullptr, ::GetModuleHandleW(nullptr), this);
+    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style, bounds_.left, bounds_.top, Width(), Height(),
+                                 parentWnd, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!wnd) throw Exception(L"ウィンドウを作成できません");
     visible_ = (style & WS_VISIBLE) != 0;
     if (parent_) parent_->AddChild(this);
@@ -134,25 +133,25 @@ bool TControl::HandleMouse(UINT msg, WPARAM, LPARAM lp) {
     int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     unsigned shift = CurrentShiftState();
     switch (msg) {
-    case WM_LBUTTONDBLCLK:
-        if (OnDblClick) {
-            OnDblClick();
-            return true;
-        }
-        return false;
-    case WM_MOUSEMOVE:
-        if (OnMouseMove) OnMouseMove(shift, x, y);
-        return false;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        if (OnMouseDown) OnMouseDown(msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2, shift, x, y);
-        return false;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-        if (OnMouseUp) OnMouseUp(msg == WM_LBUTTONUP ? 0 : msg == WM_RBUTTONUP ? 1 : 2, shift, x, y);
-        return false;
+        case WM_LBUTTONDBLCLK:
+            if (OnDblClick) {
+                OnDblClick();
+                return true;
+            }
+            return false;
+        case WM_MOUSEMOVE:
+            if (OnMouseMove) OnMouseMove(shift, x, y);
+            return false;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            if (OnMouseDown) OnMouseDown(msg == WM_LBUTTONDOWN ? 0 : msg == WM_RBUTTONDOWN ? 1 : 2, shift, x, y);
+            return false;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            if (OnMouseUp) OnMouseUp(msg == WM_LBUTTONUP ? 0 : msg == WM_RBUTTONUP ? 1 : 2, shift, x, y);
+            return false;
     }
     return false;
 }
@@ -226,9 +225,7 @@ void TWinContainer::AddChild(TControl* child) {
     if (child->Align() != TAlign::None) Realign();
 }
 
-void TWinContainer::RemoveChild(TControl* child) {
-    std::erase(children_, child);
-}
+void TWinContainer::RemoveChild(TControl* child) { std::erase(children_, child); }
 
 HFONT TWinContainer::Font() const {
     return Parent() ? Parent()->Font() : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
@@ -248,27 +245,27 @@ void TWinContainer::Realign() {
             if (c->Align() != pass || !c->Visible()) continue;
             int w = rc.right - rc.left, h = rc.bottom - rc.top;
             switch (pass) {
-            case TAlign::Top:
-                place(c, rc.left, rc.top, w, c->Height());
-                rc.top += c->Height();
-                break;
-            case TAlign::Bottom:
-                place(c, rc.left, rc.bottom - c->Height(), w, c->Height());
-                rc.bottom -= c->Height();
-                break;
-            case TAlign::Left:
-                place(c, rc.left, rc.top, c->Width(), h);
-                rc.left += c->Width();
-                break;
-            case TAlign::Right:
-                place(c, rc.right - c->Width(), rc.top, c->Width(), h);
-                rc.right -= c->Width();
-                break;
-            case TAlign::Client:
-                place(c, rc.left, rc.top, w, h);
-                break;
-            case TAlign::None:
-                break;
+                case TAlign::Top:
+                    place(c, rc.left, rc.top, w, c->Height());
+                    rc.top += c->Height();
+                    break;
+                case TAlign::Bottom:
+                    place(c, rc.left, rc.bottom - c->Height(), w, c->Height());
+                    rc.bottom -= c->Height();
+                    break;
+                case TAlign::Left:
+                    place(c, rc.left, rc.top, c->Width(), h);
+                    rc.left += c->Width();
+                    break;
+                case TAlign::Right:
+                    place(c, rc.right - c->Width(), rc.top, c->Width(), h);
+                    rc.right -= c->Width();
+                    break;
+                case TAlign::Client:
+                    place(c, rc.left, rc.top, w, h);
+                    break;
+                case TAlign::None:
+                    break;
             }
         }
     }
@@ -281,41 +278,41 @@ void TWinContainer::Resized() {
 
 LRESULT TWinContainer::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_COMMAND:
-        if (lp) {
-            if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
-                child->HandleCommand(HIWORD(wp));
-                return 0;
+        case WM_COMMAND:
+            if (lp) {
+                if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
+                    child->HandleCommand(HIWORD(wp));
+                    return 0;
+                }
             }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lp);
+            if (TControl* child = FromHandle(header->hwndFrom)) return child->HandleNotify(header);
+            break;
         }
-        break;
-    case WM_NOTIFY: {
-        auto* header = reinterpret_cast<NMHDR*>(lp);
-        if (TControl* child = FromHandle(header->hwndFrom)) return child->HandleNotify(header);
-        break;
-    }
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORBTN:
-        if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
-            if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
-        }
-        break;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lp) {
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORBTN:
             if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
-                child->HandleScroll(LOWORD(wp));
-                return 0;
+                if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
             }
-        }
-        break;
-    case WM_SIZE:
-        if (!Parent() && wp != SIZE_MINIMIZED) {
-            // A top-level window's own bounds follow the user's resizing.
-            ::GetWindowRect(Handle(), &bounds_);
-        }
-        break;
+            break;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (lp) {
+                if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
+                    child->HandleScroll(LOWORD(wp));
+                    return 0;
+                }
+            }
+            break;
+        case WM_SIZE:
+            if (!Parent() && wp != SIZE_MINIMIZED) {
+                // A top-level window's own bounds follow the user's resizing.
+                ::GetWindowRect(Handle(), &bounds_);
+            }
+            break;
     }
     return TControl::WndProc(msg, wp, lp);
 }

@@ -21,9 +21,9 @@ std::wstring LocaleText(LCTYPE type, const wchar_t* fallback) {
 
 std::wstring FormatDateTime(const SYSTEMTIME& time, const std::wstring& dateSeparator,
                             const std::wstring& timeSeparator) {
-    return std::to_wstring(time.wYear) + dateSeparator + TwoDigits(time.wMonth) + dateSeparator +
-           TwoDigits(time.wDay) + L" " + TwoDigits(time.wHour) + timeSeparator + TwoDigits(time.wMinute) +
-           timeSeparator + TwoDigits(time.wSecond);
+    return std::to_wstring(time.wYear) + dateSeparator + TwoDigits(time.wMonth) + dateSeparator + TwoDigits(time.wDay) +
+           L" " + TwoDigits(time.wHour) + timeSeparator + TwoDigits(time.wMinute) + timeSeparator +
+           TwoDigits(time.wSecond);
 }
 
 std::wstring FormatDateTime(const SYSTEMTIME& time) {

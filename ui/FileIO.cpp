@@ -24,9 +24,9 @@ constexpr size_t kMaxWriteChunk = 1u << 30;
 
 std::wstring SystemErrorText(DWORD code) {
     wchar_t* text = nullptr;
-    DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
     if (text) ::LocalFree(text);
     while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r')) result.pop_back();
@@ -43,8 +43,8 @@ std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
         throw Exception(L"ファイルが大きすぎます (" + path + L")");
     std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!data.empty() && (!::ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) ||
-                          read != data.size()))
+    if (!data.empty() &&
+        (!::ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) || read != data.size()))
         ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
     return data;
 }

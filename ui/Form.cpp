@@ -6,8 +6,8 @@ namespace ui {
 
 TForm::TForm(const Params& params) : TWinContainer(nullptr) {
     font_.reset(::CreateFontW(-params.font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, params.font.charset,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                              DEFAULT_PITCH | FF_DONTCARE, params.font.name.c_str()));
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              params.font.name.c_str()));
     HWND owner = params.owner ? params.owner->Handle() : Application().OwnerWindow();
     CreateOwn(OwnWindowClass(params.className), params.style, params.exStyle, owner);
 }
@@ -92,28 +92,28 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return message.Result;
     }
     switch (msg) {
-    case WM_COMMAND:
-        if (lp == 0 && HIWORD(wp) == 0 && menu_) {
-            if (TMenuItem* item = menu_->FindCommand(LOWORD(wp))) {
-                item->Click();
+        case WM_COMMAND:
+            if (lp == 0 && HIWORD(wp) == 0 && menu_) {
+                if (TMenuItem* item = menu_->FindCommand(LOWORD(wp))) {
+                    item->Click();
+                    return 0;
+                }
+            }
+            if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) && modal_) {
+                modalResult_ = LOWORD(wp);
                 return 0;
             }
-        }
-        if (lp == 0 && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) && modal_) {
-            modalResult_ = LOWORD(wp);
+            break;
+        case WM_CLOSE:
+            if (modal_) {
+                modalResult_ = mrCancel;
+            } else if (Application().MainForm() == this) {
+                Hide();
+                Application().Terminate();
+            } else {
+                Hide();
+            }
             return 0;
-        }
-        break;
-    case WM_CLOSE:
-        if (modal_) {
-            modalResult_ = mrCancel;
-        } else if (Application().MainForm() == this) {
-            Hide();
-            Application().Terminate();
-        } else {
-            Hide();
-        }
-        return 0;
     }
     return TWinContainer::WndProc(msg, wp, lp);
 }

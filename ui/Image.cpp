@@ -18,22 +18,22 @@ void TImage::PictureChanged() {
 
 LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PaintScope paint(Handle());
-        RECT rc;
-        ::GetClientRect(Handle(), &rc);
-        ::FillRect(paint.dc(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-        if (params_.stretch) {
-            picture_.StretchDraw(paint.dc(), rc);
-        } else if (params_.center) {
-            picture_.Draw(paint.dc(), (rc.right - picture_.Width()) / 2, (rc.bottom - picture_.Height()) / 2);
-        } else {
-            picture_.Draw(paint.dc(), 0, 0);
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PaintScope paint(Handle());
+            RECT rc;
+            ::GetClientRect(Handle(), &rc);
+            ::FillRect(paint.dc(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+            if (params_.stretch) {
+                picture_.StretchDraw(paint.dc(), rc);
+            } else if (params_.center) {
+                picture_.Draw(paint.dc(), (rc.right - picture_.Width()) / 2, (rc.bottom - picture_.Height()) / 2);
+            } else {
+                picture_.Draw(paint.dc(), 0, 0);
+            }
+            return 0;
         }
-        return 0;
-    }
     }
     return TControl::WndProc(msg, wp, lp);
 }

@@ -11,8 +11,7 @@ namespace {
 constexpr wchar_t kMissing[] = L"\x01missing\x01";
 }
 
-std::wstring TIniFile::ReadString(const std::wstring& section, const std::wstring& key,
-                                  const std::wstring& def) const {
+std::wstring TIniFile::ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& def) const {
     std::wstring buffer(2048, L'\0');
     for (;;) {
         DWORD n = ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),

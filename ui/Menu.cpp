@@ -16,10 +16,14 @@ std::wstring KeyName(WORD key) {
     if (key >= VK_F1 && key <= VK_F24) return L"F" + std::to_wstring(key - VK_F1 + 1);
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::wstring(1, static_cast<wchar_t>(key));
     switch (key) {
-    case VK_DELETE: return L"Del";
-    case VK_ESCAPE: return L"Esc";
-    case VK_RETURN: return L"Enter";
-    default: return L"";
+        case VK_DELETE:
+            return L"Del";
+        case VK_ESCAPE:
+            return L"Esc";
+        case VK_RETURN:
+            return L"Enter";
+        default:
+            return L"";
     }
 }
 }  // namespace
@@ -34,7 +38,10 @@ std::wstring ShortCutToText(TShortCut shortCut) {
 }
 
 TMenuItem::TMenuItem(TMenu* owner, std::wstring caption, TShortCut shortCut, std::function<void()> onClick)
-    : OnClick(std::move(onClick)), owner_(owner), caption_(std::move(caption)), shortCut_(shortCut),
+    : OnClick(std::move(onClick)),
+      owner_(owner),
+      caption_(std::move(caption)),
+      shortCut_(shortCut),
       command_(NextCommandId()) {}
 
 TMenuItem* TMenuItem::Add(std::wstring caption, TShortCut shortCut, std::function<void()> onClick) {
@@ -130,8 +137,8 @@ void TPopupMenu::Popup(HWND owner, int x, int y) {
     // The owner must be in front, or the menu does not close when the user clicks elsewhere.
     ::SetForegroundWindow(owner);
     shown_ = menu.get();
-    UINT command = static_cast<UINT>(
-        ::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
+    UINT command =
+        static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr));
     shown_ = nullptr;
     ::PostMessageW(owner, WM_NULL, 0, 0);
     if (command) {

@@ -114,14 +114,28 @@ LRESULT TScrollBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         ::GetScrollInfo(Handle(), bar, &si);
         int pos = si.nPos;
         switch (LOWORD(wp)) {
-        case SB_LINEUP: pos -= 16; break;
-        case SB_LINEDOWN: pos += 16; break;
-        case SB_PAGEUP: pos -= static_cast<int>(si.nPage); break;
-        case SB_PAGEDOWN: pos += static_cast<int>(si.nPage); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = si.nMax; break;
+            case SB_LINEUP:
+                pos -= 16;
+                break;
+            case SB_LINEDOWN:
+                pos += 16;
+                break;
+            case SB_PAGEUP:
+                pos -= static_cast<int>(si.nPage);
+                break;
+            case SB_PAGEDOWN:
+                pos += static_cast<int>(si.nPage);
+                break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION:
+                pos = si.nTrackPos;
+                break;
+            case SB_TOP:
+                pos = 0;
+                break;
+            case SB_BOTTOM:
+                pos = si.nMax;
+                break;
         }
         ScrollTo(bar, pos);
         return 0;

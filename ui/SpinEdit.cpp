@@ -9,15 +9,15 @@
 
 namespace ui {
 
-TCSpinEdit::TCSpinEdit(TWinContainer* parent, int left, int top, int width, int height, int minValue,
-                       int maxValue, int value)
+TCSpinEdit::TCSpinEdit(TWinContainer* parent, int left, int top, int width, int height, int minValue, int maxValue,
+                       int value)
     : TControl(parent), min_(minValue), max_(maxValue) {
     bounds_ = {left, top, left + width, top + height};
     CreateStock(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
-    upDown_ = ::CreateWindowExW(0, UPDOWN_CLASSW, L"",
-                                WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
-                                    UDS_SETBUDDYINT,
-                                0, 0, 0, 0, ::GetParent(Handle()), nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    upDown_ =
+        ::CreateWindowExW(0, UPDOWN_CLASSW, L"",
+                          WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_SETBUDDYINT, 0,
+                          0, 0, 0, ::GetParent(Handle()), nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
     ::SendMessageW(upDown_, UDM_SETRANGE32, min_, max_);
     SetValue(value);

@@ -7,8 +7,7 @@ namespace ui {
 
 class TCSpinEdit : public TControl {
 public:
-    TCSpinEdit(TWinContainer* parent, int left, int top, int width, int height, int minValue, int maxValue,
-               int value);
+    TCSpinEdit(TWinContainer* parent, int left, int top, int width, int height, int minValue, int maxValue, int value);
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
     int Value() const;

@@ -46,9 +46,12 @@ TCheckBox::TCheckBox(TWinContainer* parent, const std::wstring& caption, int lef
 
 int TCheckBox::State() const {
     switch (::SendMessageW(Handle(), BM_GETCHECK, 0, 0)) {
-    case BST_CHECKED: return 1;
-    case BST_INDETERMINATE: return 2;
-    default: return 0;
+        case BST_CHECKED:
+            return 1;
+        case BST_INDETERMINATE:
+            return 2;
+        default:
+            return 0;
     }
 }
 

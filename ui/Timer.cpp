@@ -9,8 +9,10 @@ TTimer::TTimer(UINT intervalMs, bool enabled) : TControl(nullptr), interval_(int
 }
 
 void TTimer::SetEnabled(bool enabled) {
-    if (enabled) ::SetTimer(Handle(), 1, interval_, nullptr);
-    else ::KillTimer(Handle(), 1);
+    if (enabled)
+        ::SetTimer(Handle(), 1, interval_, nullptr);
+    else
+        ::KillTimer(Handle(), 1);
 }
 
 LRESULT TTimer::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

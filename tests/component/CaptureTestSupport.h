@@ -18,11 +18,11 @@ namespace capturetest {
 COLORREF PatternPixel(int seed, int x, int y);
 
 struct WindowPlan {
-    RECT rect;               // screen rectangle of the whole window
-    int seed = 1;            // pattern
+    RECT rect;     // screen rectangle of the whole window
+    int seed = 1;  // pattern
     std::wstring title;
     bool topmost = false;
-    bool mdiChild = false;   // an MDI frame at rect holding one MDI child painted with the pattern
+    bool mdiChild = false;  // an MDI frame at rect holding one MDI child painted with the pattern
 };
 
 // Pattern windows, created, shown and served by a thread of their own.

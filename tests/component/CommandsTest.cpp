@@ -194,8 +194,10 @@ TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
     std::vector<UINT> commands;
     std::function<void(HMENU)> collect = [&](HMENU menu) {
         for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-            if (HMENU sub = ::GetSubMenu(menu, i)) collect(sub);
-            else if (UINT id = ::GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1)) commands.push_back(id);
+            if (HMENU sub = ::GetSubMenu(menu, i))
+                collect(sub);
+            else if (UINT id = ::GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
+                commands.push_back(id);
         }
     };
     collect(f.MainMenu1.Handle());

@@ -208,11 +208,14 @@ TEST_P(FailureMessages, NameTheFilesTriedAndReturnFalse) {
 INSTANTIATE_TEST_SUITE_P(
     Writers, FailureMessages,
     testing::Values(
-        Failure{Bmp, 6, true, L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}.BMP\n\nFileName 2 = {2}.BMP\n"},
+        Failure{Bmp, 6, true,
+                L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}.BMP\n\nFileName 2 = {2}.BMP\n"},
         Failure{Bmp, 3, false, L"次のファイル名で保存を試しましたが失敗しました。\nFileName 1 = {1}.BMP\n"},
-        Failure{Bmp, 0, true, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName 1 = {1}.BMP\n\nFileName 2 = {2}.BMP\n"},
+        Failure{Bmp, 0, true,
+                L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName 1 = {1}.BMP\n\nFileName 2 = {2}.BMP\n"},
         Failure{Bmp, 0, false, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}.BMP\n"},
-        Failure{Jpeg, 2, true, L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}.JPG\n\nFileName 2 = {2}.JPG\n"},
+        Failure{Jpeg, 2, true,
+                L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}.JPG\n\nFileName 2 = {2}.JPG\n"},
         Failure{Jpeg, 0, false, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}.JPG\n"}));
 
 TEST_F(ImageFileWriting, ColourBmpFailureEmptiesTheTitleAndJpegFailureKeepsIt) {

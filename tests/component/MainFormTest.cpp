@@ -22,8 +22,8 @@ TEST_F(MainForm, SpinEditsClampWhatIsSetAndReadNonNumbersAsTheirMinimum) {
         const wchar_t* typed;
         int value;
     } cases[] = {
-        {f.CSpinEditDelay, L"abc", 500},  {f.CSpinEditDelay, L"", 500},  {f.CSpinEditDelay, L"2500", 2500},
-        {f.CSpinEditNo, L"12x", 0},       {f.CSpinEditMaxRows, L"7", 7},
+        {f.CSpinEditDelay, L"abc", 500}, {f.CSpinEditDelay, L"", 500},  {f.CSpinEditDelay, L"2500", 2500},
+        {f.CSpinEditNo, L"12x", 0},      {f.CSpinEditMaxRows, L"7", 7},
     };
     for (const auto& c : cases) {
         c.field.SetText(c.typed);

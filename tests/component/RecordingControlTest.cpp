@@ -105,8 +105,9 @@ TEST_F(RecordingControl, ThePrecisionKeepsItsMeaningAcrossATypeSwitch) {
     struct Case {
         int fromType, fromBits, toType, toBits;
     } cases[] = {
-        {0, 0, 1, 0}, {0, 3, 1, 1}, {0, 6, 1, 2}, {0, 1, 1, 0}, {0, 7, 1, 0}, {0, -1, 1, 0},
-        {1, 0, 0, 0}, {1, 1, 0, 3}, {1, 2, 0, 6}, {1, -1, 0, -1}, {0, 6, 0, -1},  // BMP to BMP: index 6 is no JPEG index
+        {0, 0, 1, 0}, {0, 3, 1, 1}, {0, 6, 1, 2}, {0, 1, 1, 0},   {0, 7, 1, 0},  {0, -1, 1, 0},
+        {1, 0, 0, 0}, {1, 1, 0, 3}, {1, 2, 0, 6}, {1, -1, 0, -1}, {0, 6, 0, -1},  // BMP to BMP: index 6 is no JPEG
+                                                                                  // index
     };
     for (const auto& c : cases) {
         f.ComboBoxType.SetItemIndex(c.fromType);

@@ -97,8 +97,8 @@ TEST_F(RectangleCapture, HideRuleLooksAtTheCheckBoxOnly) {
     };
     PatternWindows windows({{kPatternRect, kSeed, L"Pattern"}});
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "box " << c.box << " recording " << c.recording << " viewer "
-                                        << c.viewer << " escape " << c.escape);
+        SCOPED_TRACE(testing::Message() << "box " << c.box << " recording " << c.recording << " viewer " << c.viewer
+                                        << " escape " << c.escape);
         TVantorelForm& f = StartWith(c.recording, c.box, c.viewer);
         std::vector<std::function<void()>> end = ReleaseButton();
         if (c.escape) end.insert(end.begin(), [] { PressKey(VK_ESCAPE); });

@@ -34,12 +34,17 @@ TEST_F(Settings, NoFileGivesTheDefaultsAndExitWritesAllElevenKeys) {
         const wchar_t* key;
         std::wstring value;
     } keys[] = {
-        {L"TEXTSettings", L"TextSave", L"1"},           {L"TEXTSettings", L"TextHistoryCount", L"5"},
+        {L"TEXTSettings", L"TextSave", L"1"},
+        {L"TEXTSettings", L"TextHistoryCount", L"5"},
         {L"BITMAPSettings", L"BitmapDirectory", dir.Path() + L"BITMAP\\"},
-        {L"BITMAPSettings", L"BitmapFileName", L"Image_"}, {L"BITMAPSettings", L"BitmapFirstNo", L"0"},
-        {L"BITMAPSettings", L"BitmapSteps", L"1"},      {L"BITMAPSettings", L"SaveType", L"0"},
-        {L"BITMAPSettings", L"BitmapBits", L"0"},       {L"BITMAPSettings", L"DelayTime", L"1000"},
-        {L"BITMAPSettings", L"Hide", L"0"},             {L"BITMAPSettings", L"WindowNameEnable", L"0"},
+        {L"BITMAPSettings", L"BitmapFileName", L"Image_"},
+        {L"BITMAPSettings", L"BitmapFirstNo", L"0"},
+        {L"BITMAPSettings", L"BitmapSteps", L"1"},
+        {L"BITMAPSettings", L"SaveType", L"0"},
+        {L"BITMAPSettings", L"BitmapBits", L"0"},
+        {L"BITMAPSettings", L"DelayTime", L"1000"},
+        {L"BITMAPSettings", L"Hide", L"0"},
+        {L"BITMAPSettings", L"WindowNameEnable", L"0"},
     };
     for (const auto& k : keys) EXPECT_EQ(ini.ReadString(k.section, k.key, L"<missing>"), k.value) << k.key;
     EXPECT_TRUE(ShownMessages().empty());
@@ -53,10 +58,10 @@ TEST_F(Settings, ValuesAreClampedParsedAsHexOrDefaulted) {
              "SaveType=abc\r\n[Other]\r\nKeep=me\r\n");
     TVantorelForm& f = Start();
     EXPECT_EQ(f.CheckTextClip.State(), 0);
-    EXPECT_EQ(f.CSpinEditMaxRows.Value(), 5);   // 3 is below the range
-    EXPECT_EQ(f.CSpinEditNo.Value(), 1000);     // 2000 is above it
-    EXPECT_EQ(f.CSpinEditStep.Value(), 16);     // "0x10"
-    EXPECT_EQ(f.CSpinEditDelay.Value(), 500);   // 100 is below it
+    EXPECT_EQ(f.CSpinEditMaxRows.Value(), 5);    // 3 is below the range
+    EXPECT_EQ(f.CSpinEditNo.Value(), 1000);      // 2000 is above it
+    EXPECT_EQ(f.CSpinEditStep.Value(), 16);      // "0x10"
+    EXPECT_EQ(f.CSpinEditDelay.Value(), 500);    // 100 is below it
     EXPECT_EQ(f.CheckBoxHideWindow.State(), 1);  // "$1"
     EXPECT_TRUE(f.CMOptionWindowName->Checked());
     EXPECT_TRUE(f.TaskMenuWindowName->Checked());
@@ -68,7 +73,8 @@ TEST_F(Settings, ValuesAreClampedParsedAsHexOrDefaulted) {
 }
 
 TEST_F(Settings, UpperLimitsAndTheJpegPrecisionAppliedAfterTheListIsRebuilt) {
-    WriteIni(IniPath(), "[TEXTSettings]\r\nTextHistoryCount=5000\r\n[BITMAPSettings]\r\nSaveType=1\r\nBitmapBits=2\r\n");
+    WriteIni(IniPath(),
+             "[TEXTSettings]\r\nTextHistoryCount=5000\r\n[BITMAPSettings]\r\nSaveType=1\r\nBitmapBits=2\r\n");
     TVantorelForm& f = Start();
     EXPECT_EQ(f.CSpinEditMaxRows.Value(), 1000);
     EXPECT_EQ(f.ComboBoxType.ItemIndex(), 1);

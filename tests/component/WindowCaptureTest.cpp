@@ -72,9 +72,11 @@ TEST_F(WindowCapture, AnOverlappingWindowShowsInTheCapture) {
     ui::TBitmap image = ClipboardImage();
     ASSERT_EQ(image.Width(), 300);
     ASSERT_EQ(image.Height(), 200);
-    auto pixel = [](COLORREF c) { return static_cast<uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c)); };
-    EXPECT_EQ(image.Pixel(10, 150), pixel(PatternPixel(3, 10, 150)));    // uncovered part of the target
-    EXPECT_EQ(image.Pixel(250, 150), pixel(PatternPixel(6, 50, 50)));    // the covering window
+    auto pixel = [](COLORREF c) {
+        return static_cast<uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    EXPECT_EQ(image.Pixel(10, 150), pixel(PatternPixel(3, 10, 150)));  // uncovered part of the target
+    EXPECT_EQ(image.Pixel(250, 150), pixel(PatternPixel(6, 50, 50)));  // the covering window
     EXPECT_EQ(image.Pixel(299, 199), pixel(PatternPixel(6, 99, 99)));
 }
 

@@ -20,8 +20,8 @@ TEST(CaptureRecording, CtrlAltAOverATitledWindowWritesAFileNamedAfterIt) {
     SendCtrlAltKey('G');
     ASSERT_TRUE(PumpUntil([&] { return !::IsWindowVisible(main); }));  // recording hides it
 
-    HWND target = ::CreateWindowExW(0, L"STATIC", L"Capture Target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150,
-                                    320, 240, nullptr, nullptr, nullptr, nullptr);
+    HWND target = ::CreateWindowExW(0, L"STATIC", L"Capture Target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 320,
+                                    240, nullptr, nullptr, nullptr, nullptr);
     ::SetForegroundWindow(target);
     PumpUntil([&] { return ::GetForegroundWindow() == target; });
     SendCtrlAltKey('A');

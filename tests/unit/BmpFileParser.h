@@ -24,8 +24,8 @@ struct BmpFile {
     uint32_t colorsUsed = 0;
     std::vector<uint32_t> masks;  // red, green, blue when compression is 3 (bit fields)
     std::vector<Rgb> table;
-    std::vector<Rgb> pixels;      // top row first
-    std::vector<int> indices;     // table index of each pixel, top row first (depths <= 8)
+    std::vector<Rgb> pixels;   // top row first
+    std::vector<int> indices;  // table index of each pixel, top row first (depths <= 8)
 
     Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
@@ -80,7 +80,8 @@ inline BmpFile ParseBmp(const std::string& bytes) {
                 f.pixels.push_back(f.table.at(static_cast<size_t>(index)));
             } else if (f.bitCount == 16) {
                 uint32_t v = U16(bytes, row + x * 2);
-                const std::vector<uint32_t> m = f.masks.empty() ? std::vector<uint32_t>{0x7C00, 0x03E0, 0x001F} : f.masks;
+                const std::vector<uint32_t> m =
+                    f.masks.empty() ? std::vector<uint32_t>{0x7C00, 0x03E0, 0x001F} : f.masks;
                 f.pixels.push_back({Expand(v, m[0]), Expand(v, m[1]), Expand(v, m[2])});
             } else {
                 size_t p = row + static_cast<size_t>(x) * (f.bitCount / 8);

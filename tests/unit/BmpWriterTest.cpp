@@ -16,15 +16,18 @@ using testbmp::Rgb;
 namespace {
 
 uint32_t Bgr(int r, int g, int b) { return static_cast<uint32_t>(r << 16 | g << 8 | b); }
-Rgb RgbOf(uint32_t p) { return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)}; }
+Rgb RgbOf(uint32_t p) {
+    return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF)};
+}
 
 // Odd width (row padding, partial bytes at 1 and 4 bits) and rows that all differ (row order).
 ui::TBitmap MixedPicture(int width = 37, int height = 5) {
     ui::TBitmap picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Pixels()[y * width + x] = Bgr((x * 53 + y * 97) % 256, (x * 29 + y * 151 + 40) % 256,
-                                                  (x * 71 + y * 13 + 200) % 256) | 0xFF000000u;
+            picture.Pixels()[y * width + x] =
+                Bgr((x * 53 + y * 97) % 256, (x * 29 + y * 151 + 40) % 256, (x * 71 + y * 13 + 200) % 256) |
+                0xFF000000u;
     return picture;
 }
 
@@ -41,8 +44,8 @@ testbmp::BmpFile WriteAndParse(const ui::TBitmap& picture, BmpFormat format) {
 }
 
 int Distance(Rgb a, Rgb b) {
-    return static_cast<int>(std::lround(std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
-                                                  (a.b - b.b) * (a.b - b.b))));
+    return static_cast<int>(
+        std::lround(std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b))));
 }
 
 }  // namespace
@@ -77,7 +80,8 @@ TEST_P(BmpDirectDepth, StoresEveryPixelWithinTheDepthsPrecision) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, BmpDirectDepth,
                          testing::Values(DirectDepth{BmpFormat::Bits15, 16, BI_RGB, {}, 8, 8},
-                                         DirectDepth{BmpFormat::Bits16, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 8, 4},
+                                         DirectDepth{
+                                             BmpFormat::Bits16, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 8, 4},
                                          DirectDepth{BmpFormat::Bits24, 24, BI_RGB, {}, 0, 0},
                                          DirectDepth{BmpFormat::Bits32, 32, BI_RGB, {}, 0, 0}));
 

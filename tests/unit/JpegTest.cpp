@@ -111,9 +111,7 @@ TEST(Jpeg, SavesAndLoadsTheCompressedBytes) {
     EXPECT_THROW(ui::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
 }
 
-TEST(Jpeg, EmptyPictureIsAnError) {
-    EXPECT_THROW(ui::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception);
-}
+TEST(Jpeg, EmptyPictureIsAnError) { EXPECT_THROW(ui::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception); }
 
 TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
     std::vector<uint8_t> good = ui::TJpegImage::Compress(ScreenLikePicture(), false).Data();
@@ -127,7 +125,12 @@ TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
         {"empty", {}},
         {"garbage", garbage},
         {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
-        {"wrong marker", [&] { auto d = good; d[1] = 0xD9; return d; }()},
+        {"wrong marker",
+         [&] {
+             auto d = good;
+             d[1] = 0xD9;
+             return d;
+         }()},
     };
     for (const Case& c : cases) {
         ui::TJpegImage jpeg(c.data);

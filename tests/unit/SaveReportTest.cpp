@@ -23,7 +23,9 @@ TEST(SaveReport, FormatsTheTimeWithTheGivenSeparators) {
 
 TEST(SaveReport, NamesAreTakenLiterallyInTheFailureMessage) {
     std::wstring text = recording::SaveFailureMessage(recording::SaveStage::Jpeg, L"C:\\a{2}.JPG", L"C:\\b{1}.JPG");
-    EXPECT_EQ(text, L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = C:\\a{2}.JPG\n\nFileName 2 = C:\\b{1}.JPG\n");
+    EXPECT_EQ(text,
+              L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = C:\\a{2}.JPG\n\nFileName 2 = "
+              L"C:\\b{1}.JPG\n");
 }
 
 // The second stage of the grayscale BMP cannot be made to fail from outside once the first
@@ -32,6 +34,7 @@ TEST(SaveReport, GrayscaleWriteStageSaysTried) {
     using recording::SaveStage;
     EXPECT_EQ(recording::SaveFailureMessage(SaveStage::GrayWrite, L"C:\\A.BMP", L""),
               L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName = C:\\A.BMP\n");
-    EXPECT_EQ(recording::SaveFailureMessage(SaveStage::GrayWrite, L"C:\\A.BMP", L"C:\\B.BMP"),
-              L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = C:\\A.BMP\n\nFileName 2 = C:\\B.BMP\n");
+    EXPECT_EQ(
+        recording::SaveFailureMessage(SaveStage::GrayWrite, L"C:\\A.BMP", L"C:\\B.BMP"),
+        L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = C:\\A.BMP\n\nFileName 2 = C:\\B.BMP\n");
 }

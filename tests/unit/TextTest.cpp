@@ -7,11 +7,21 @@ TEST(ParseInteger, AcceptsDecimalAndTheThreeHexPrefixes) {
         const wchar_t* text;
         std::optional<long long> value;
     } cases[] = {
-        {L"42", 42},   {L"-7", -7},      {L" 12 ", 12},  {L"0x1F", 31}, {L"0X1f", 31},
-        {L"$10", 16},  {L"", std::nullopt}, {L"abc", std::nullopt}, {L"12a", std::nullopt},
-        {L"0x", std::nullopt}, {L"$", std::nullopt}, {L"99999999999", std::nullopt},
+        {L"42", 42},
+        {L"-7", -7},
+        {L" 12 ", 12},
+        {L"0x1F", 31},
+        {L"0X1f", 31},
+        {L"$10", 16},
+        {L"", std::nullopt},
+        {L"abc", std::nullopt},
+        {L"12a", std::nullopt},
+        {L"0x", std::nullopt},
+        {L"$", std::nullopt},
+        {L"99999999999", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(ui::ParseInteger(c.text), c.value) << testing::PrintToString(std::wstring(c.text));
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::ParseInteger(c.text), c.value) << testing::PrintToString(std::wstring(c.text));
 }
 
 TEST(FileNames, ExtensionAndFolderParts) {
