@@ -1,5 +1,7 @@
 #include "app/VantorelMainForm.h"
 
+#include "capture/VantorelCaptureForm.h"
+
 #include "resources/Pictures.h"
 
 using ui::TAlign;

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: both pages, menus, status bar, and the state the subsystems share.
 // Its handlers live beside their subsystems (settings/, clipboard/, recording/, ...).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,7 @@ public:
     ui::TBitmap ImageListBitBtn[2][2];
 
     // State shared by the subsystems.
-    TVantorelCapture* FCaptureForm = nullptr;
+    std::unique_ptr<TVantorelCapture> FCaptureForm;  // the selection form while a capture is under way
     bool FRecording = false;
     bool FPickMode = false;
     int FSavedLeft = 0;
@@ -185,12 +186,6 @@ private:
     void ShowOrHide(bool hide);
     int CaptureDelay() const;
     void EndWindowPick();
-    void DestroyCaptureForm();
-    // Frees a selection form left over when the window goes away in the middle of a pick.
-    struct CaptureFormOwner {
-        TVantorelCapture*& form;
-        ~CaptureFormOwner();
-    } captureFormOwner_{FCaptureForm};
 
     void BuildMenus();
     void WireEvents();

@@ -1,6 +1,5 @@
 // The rectangle capture command: freeze the screen, let the user drag, then hide or show.
 #include <memory>
-#include <utility>
 
 #include "app/VantorelMainForm.h"
 #include "capture/VantorelCaptureForm.h"
@@ -11,17 +10,13 @@ constexpr DWORD kRepaintWaitMs = 300;
 }  // namespace
 
 void TVantorelForm::CMCaptureRectangleClick() {
+    // A hotkey that arrives while a selection is on the screen does not start a second one.
+    if (FCaptureForm) return;
     Hide();
     ::Sleep(kRepaintWaitMs);
-    auto selection = std::make_unique<TVantorelCapture>(this);
-    FCaptureForm = selection.get();
-    selection->ShowModal();
-    FCaptureForm = nullptr;
-    selection.reset();
+    FCaptureForm = std::make_unique<TVantorelCapture>(this);
+    FCaptureForm->ShowModal();
+    FCaptureForm.reset();
     // Only the check box counts here, after a capture and after Esc alike.
     ShowOrHide(CheckBoxHideWindow.Checked());
 }
-
-TVantorelForm::CaptureFormOwner::~CaptureFormOwner() { delete std::exchange(form, nullptr); }
-
-void TVantorelForm::DestroyCaptureForm() { delete std::exchange(FCaptureForm, nullptr); }

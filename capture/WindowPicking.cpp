@@ -2,6 +2,7 @@
 // screen holding the mouse capture, so every press, move and release anywhere reaches its
 // handlers. Until the press a frozen image covers the screen; while the button is held an
 // exclusive-or frame, drawn straight on the screen, follows the window under the cursor.
+#include <memory>
 #include <utility>
 
 #include "app/VantorelMainForm.h"
@@ -63,14 +64,14 @@ void TVantorelForm::WireCaptureEvents() {
 }
 
 void TVantorelForm::CMCaptureSelectWindowClick() {
-    if (FPickMode) return;
+    if (FPickMode || FCaptureForm) return;
     ui::Screen().SetScreenCursor(ui::crHandPoint);
     FSavedLeft = Left();
     FSavedTop = Top();
     SetBounds(::GetSystemMetrics(SM_CXSCREEN) + 1, Top(), Width(), Height());
     ::Sleep(kPickPauseMs);
     Hide();
-    FCaptureForm = new TVantorelCapture(this);
+    FCaptureForm = std::make_unique<TVantorelCapture>(this);
     FCaptureForm->Show();
     Show();
     ::SetForegroundWindow(Handle());
@@ -140,7 +141,7 @@ void TVantorelForm::CancelWindowPick() {
 
 // The steps shared by every end of a pick, before the main window is shown or hidden.
 void TVantorelForm::EndWindowPick() {
-    DestroyCaptureForm();
+    FCaptureForm.reset();
     SetBounds(FSavedLeft, FSavedTop, Width(), Height());
     ShowTaskbarWindow(false);
     ui::Screen().SetScreenCursor(ui::crDefault);

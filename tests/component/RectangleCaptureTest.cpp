@@ -50,7 +50,7 @@ TEST_F(RectangleCapture, BothDragDirectionsCopyTheSameFrozenPixels) {
         // The live screen changes during the drag; the capture keeps the frozen image.
         TimedSteps steps(Drag(c.from, c.to, {[&] { windows.Repaint(0, kLaterSeed); }}, ReleaseButton()));
         f.CMCaptureRectangleClick();
-        EXPECT_TRUE(steps.Done() || f.FCaptureForm == nullptr);
+        EXPECT_TRUE(steps.Done() || !f.FCaptureForm);
 
         ui::TBitmap image = ClipboardImage();
         ASSERT_EQ(image.Width(), 200);
@@ -59,7 +59,7 @@ TEST_F(RectangleCapture, BothDragDirectionsCopyTheSameFrozenPixels) {
         // not one pixel of the rubber band is in the image.
         EXPECT_EQ(PatternMismatches(image, kSeed, 50, 50), 0);
         ASSERT_TRUE(WaitUntilShown(windows[0], kLaterSeed));
-        EXPECT_EQ(f.FCaptureForm, nullptr);
+        EXPECT_FALSE(f.FCaptureForm);
     }
 }
 
@@ -137,4 +137,21 @@ TEST_F(RectangleCapture, TheSelectionFormCoversTheScreenWithCursorOne) {
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_EQ(shown, ui::Screen().Cursor(1));
     EXPECT_FALSE(::IsWindow(seen));
+}
+
+TEST_F(RectangleCapture, AnotherCaptureCommandDuringTheSelectionStartsNothing) {
+    TVantorelForm& f = Start();
+    TVantorelCapture* during = nullptr;
+    bool pickStarted = true;
+    TimedSteps steps({[&] {
+                          during = f.FCaptureForm.get();
+                          f.CMCaptureSelectWindowClick();  // as Ctrl+Alt+W would, inside the modal loop
+                          f.CMCaptureRectangleClick();     // as Ctrl+Alt+R would
+                          pickStarted = f.FPickMode;
+                      },
+                      [&] { PressKey(VK_ESCAPE); }});
+    f.CMCaptureRectangleClick();
+    EXPECT_NE(during, nullptr);
+    EXPECT_FALSE(pickStarted);
+    EXPECT_FALSE(f.FCaptureForm);
 }

@@ -27,7 +27,7 @@ protected:
         savedTop = f.Top();
         f.CMCaptureSelectWindowClick();
         ASSERT_TRUE(f.FPickMode);
-        ASSERT_NE(f.FCaptureForm, nullptr);
+        ASSERT_TRUE(f.FCaptureForm);
         EXPECT_EQ(f.Left(), ::GetSystemMetrics(SM_CXSCREEN) + 1);
         EXPECT_EQ(::GetCapture(), f.Handle());
     }
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(testsupport::PumpUntil([&] { return !f.FPickMode; }));
     }
     void ExpectBackInPlace(TVantorelForm& f) {
-        EXPECT_EQ(f.FCaptureForm, nullptr);
+        EXPECT_FALSE(f.FCaptureForm);
         EXPECT_FALSE(f.FPickMode || f.FPickDragging);
         EXPECT_EQ(f.Left(), savedLeft);
         EXPECT_EQ(f.Top(), savedTop);
