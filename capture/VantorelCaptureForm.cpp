@@ -15,7 +15,6 @@ ui::TForm::Params CaptureFormParams(ui::TForm* owner) {
     params.style = WS_POPUP | WS_MAXIMIZE;
     params.exStyle = 0;
     params.owner = owner;
-    params.font.height = 12;
     return params;
 }
 

@@ -39,11 +39,9 @@ void XorFrame(const RECT& r) {
 
 void ShowTaskbarWindow(bool show) { ::ShowWindow(ui::Application().OwnerWindow(), show ? SW_SHOW : SW_HIDE); }
 
-}  // namespace
-
-namespace {
 // Posted when the pick lost the mouse capture to an activation it did not ask for.
 constexpr UINT WM_RETAKEPICKCAPTURE = WM_APP + 201;
+
 }  // namespace
 
 void TVantorelForm::WireCaptureEvents() {

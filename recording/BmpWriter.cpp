@@ -2,7 +2,6 @@
 
 #include <tmmintrin.h>
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -104,37 +103,18 @@ std::vector<uint8_t> Headers(int width, int height, const PixelLayout& layout) {
     return bytes;
 }
 
-// Rows are converted into a buffer kept from one save to the next and handed to the file
-// in chunks larger than its own block, so no fresh memory is touched per image: under
-// Wine a newly allocated megabyte costs about as much as writing it to disk.
-constexpr size_t kChunkBytes = 1 << 20;
-
-std::vector<uint8_t>& ChunkBuffer(size_t size) {
-    thread_local std::vector<uint8_t> buffer;
-    if (buffer.size() < size) buffer.resize(size);
-    return buffer;
-}
-
 template <typename ConvertRow>
 void WriteDirectFile(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout,
                      ConvertRow convert) {
     std::vector<uint8_t> headers = Headers(picture.Width(), picture.Height(), layout);
     size_t rowBytes = RowBytes(picture.Width(), layout.bitCount);
-    std::vector<uint8_t>& chunk = ChunkBuffer(std::max(kChunkBytes, headers.size() + rowBytes));
-    std::memcpy(chunk.data(), headers.data(), headers.size());
-    size_t used = headers.size();
     ui::TFileWriter file(path);
+    file.Write(headers.data(), headers.size());
     for (int y = picture.Height() - 1; y >= 0; --y) {
-        if (used + rowBytes > chunk.size()) {
-            file.Write(chunk.data(), used);
-            used = 0;
-        }
-        uint8_t* out = chunk.data() + used;
+        uint8_t* out = file.Reserve(rowBytes);
         std::memset(out + rowBytes - 4, 0, 4);  // padding
         convert(picture.Pixels() + static_cast<size_t>(y) * picture.Width(), out, picture.Width());
-        used += rowBytes;
     }
-    file.Write(chunk.data(), used);
     file.Commit();
 }
 

@@ -25,21 +25,22 @@ public:
         Fill(r - 1, t, r, b, color);
     }
     void Ellipse(int l, int t, int r, int b, COLORREF fill, COLORREF edge) {
-        ui::UniqueBrush brush(::CreateSolidBrush(fill));
-        ui::UniquePen pen(::CreatePen(PS_SOLID, 1, edge));
-        ui::SelectObjectScope b1(dc_.get(), brush.get());
-        ui::SelectObjectScope p1(dc_.get(), pen.get());
-        ::Ellipse(dc_.get(), l, t, r, b);
+        WithFillAndEdge(fill, edge, [&] { ::Ellipse(dc_.get(), l, t, r, b); });
     }
     void Polygon(std::initializer_list<POINT> points, COLORREF fill) {
-        ui::UniqueBrush brush(::CreateSolidBrush(fill));
-        ui::UniquePen pen(::CreatePen(PS_SOLID, 1, fill));
-        ui::SelectObjectScope b1(dc_.get(), brush.get());
-        ui::SelectObjectScope p1(dc_.get(), pen.get());
-        ::Polygon(dc_.get(), points.begin(), static_cast<int>(points.size()));
+        WithFillAndEdge(fill, fill, [&] { ::Polygon(dc_.get(), points.begin(), static_cast<int>(points.size())); });
     }
 
 private:
+    template <typename Draw>
+    void WithFillAndEdge(COLORREF fill, COLORREF edge, Draw draw) {
+        ui::UniqueBrush brush(::CreateSolidBrush(fill));
+        ui::UniquePen pen(::CreatePen(PS_SOLID, 1, edge));
+        ui::SelectObjectScope selectBrush(dc_.get(), brush.get());
+        ui::SelectObjectScope selectPen(dc_.get(), pen.get());
+        draw();
+    }
+
     ui::UniqueDC dc_;
     ui::SelectObjectScope select_;
 };

@@ -17,7 +17,4 @@ bool Load(const std::wstring& path, std::vector<std::wstring>& entries);
 // "ﾌｧｲﾙ <path> を作成できません" on failure, leaving the old file as it was.
 void Save(const std::wstring& path, const std::vector<std::wstring>& entries);
 
-// The same safe replacement for any file the program rewrites.
-bool WriteFileReplacing(const std::wstring& path, std::string_view bytes);
-
 }  // namespace history

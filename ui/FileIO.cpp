@@ -9,18 +9,17 @@ namespace ui {
 
 namespace {
 
-// Large enough that the system call overhead vanishes, small enough to stay in the cache
-// and below the size for which the heap maps fresh pages: under Wine a fresh 1 MB block
-// costs about as much as writing a full-HD BMP file.
-constexpr size_t kBlockSize = 256 << 10;
+// Large enough that the system call overhead vanishes.
+constexpr size_t kBlockSize = 1 << 20;
 // WriteFile takes at most a DWORD; stay well below it.
 constexpr size_t kMaxWriteChunk = 1u << 30;
 
-[[noreturn]] void ThrowFileError(const wchar_t* what, const std::wstring& path, DWORD code) {
-    throw Exception(std::wstring(what) + L" (" + path + L"): " + SystemErrorText(code));
+// Block buffers go back here when a writer ends and are taken again by the next one: under
+// Wine freshly allocated memory costs about as much as writing it to a file.
+std::vector<std::vector<uint8_t>>& SpareBuffers() {
+    thread_local std::vector<std::vector<uint8_t>> spare;
+    return spare;
 }
-
-}  // namespace
 
 std::wstring SystemErrorText(DWORD code) {
     wchar_t* text = nullptr;
@@ -32,6 +31,12 @@ std::wstring SystemErrorText(DWORD code) {
     while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r')) result.pop_back();
     return result;
 }
+
+[[noreturn]] void ThrowFileError(const wchar_t* what, const std::wstring& path, DWORD code) {
+    throw Exception(std::wstring(what) + L" (" + path + L"): " + SystemErrorText(code));
+}
+
+}  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
     UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -59,9 +64,14 @@ TFileWriter::TFileWriter(const std::wstring& path)
     : path_(path),
       file_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
     if (!file_) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError());
+    if (!SpareBuffers().empty()) {
+        buffer_ = std::move(SpareBuffers().back());
+        SpareBuffers().pop_back();
+    }
 }
 
 TFileWriter::~TFileWriter() {
+    SpareBuffers().push_back(std::move(buffer_));
     if (committed_) return;
     file_.reset();
     ::DeleteFileW(path_.c_str());
@@ -86,8 +96,11 @@ uint8_t* TFileWriter::Reserve(size_t size) {
     return room;
 }
 
-void TFileWriter::Commit() {
+void TFileWriter::Commit(bool flushToDisk) {
     Flush();
+    if (flushToDisk && !::FlushFileBuffers(file_.get())) {
+        ThrowFileError(L"ファイルに書き込めません", path_, ::GetLastError());
+    }
     file_.reset();
     committed_ = true;
 }
@@ -95,6 +108,20 @@ void TFileWriter::Commit() {
 void TFileWriter::Flush() {
     WriteThrough(buffer_.data(), used_);
     used_ = 0;
+}
+
+void WriteFileReplacing(const std::wstring& path, const void* data, size_t size) {
+    std::wstring temp = path + L".new";
+    {
+        TFileWriter writer(temp);
+        writer.Write(data, size);
+        writer.Commit(true);
+    }
+    if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD code = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        ThrowFileError(L"ファイルを置き換えられません", path, code);
+    }
 }
 
 void TFileWriter::WriteThrough(const void* data, size_t size) {

@@ -26,7 +26,8 @@ public:
     void Write(const void* data, size_t size);
     // Room for `size` bytes in the block buffer, to be filled by the caller at once.
     uint8_t* Reserve(size_t size);
-    void Commit();
+    // Keeps the file; with flushToDisk it is on the disk, not only in the cache, on return.
+    void Commit(bool flushToDisk = false);
 
 private:
     void Flush();
@@ -39,7 +40,8 @@ private:
     bool committed_ = false;
 };
 
-// The platform's text for an error code, without the trailing line break.
-std::wstring SystemErrorText(DWORD code);
+// Writes the file beside the old one and replaces it only when complete, so a failure
+// never leaves the old file half-written or emptied. Throws on failure.
+void WriteFileReplacing(const std::wstring& path, const void* data, size_t size);
 
 }  // namespace ui

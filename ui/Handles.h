@@ -82,38 +82,26 @@ private:
     HGDIOBJ old_;
 };
 
-// GetDC / ReleaseDC; a null window gives the screen.
-class WindowDC {
+// A window's device context, released at scope end. GetDC gives the client area (a null
+// window gives the screen); GetWindowDC the whole window, frame included, and the desktop
+// window's covers the screen and shows every window on it.
+template <HDC(WINAPI* Get)(HWND)>
+class BasicWindowDC {
 public:
-    explicit WindowDC(HWND wnd) : wnd_(wnd), dc_(::GetDC(wnd)) {}
-    ~WindowDC() {
+    explicit BasicWindowDC(HWND wnd) : wnd_(wnd), dc_(Get(wnd)) {}
+    ~BasicWindowDC() {
         if (dc_) ::ReleaseDC(wnd_, dc_);
     }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+    BasicWindowDC(const BasicWindowDC&) = delete;
+    BasicWindowDC& operator=(const BasicWindowDC&) = delete;
     HDC get() const { return dc_; }
 
 private:
     HWND wnd_;
     HDC dc_;
 };
-
-// GetWindowDC / ReleaseDC: the whole window, frame included. The desktop window's covers the
-// screen and shows every window on it.
-class WindowFrameDC {
-public:
-    explicit WindowFrameDC(HWND wnd) : wnd_(wnd), dc_(::GetWindowDC(wnd)) {}
-    ~WindowFrameDC() {
-        if (dc_) ::ReleaseDC(wnd_, dc_);
-    }
-    WindowFrameDC(const WindowFrameDC&) = delete;
-    WindowFrameDC& operator=(const WindowFrameDC&) = delete;
-    HDC get() const { return dc_; }
-
-private:
-    HWND wnd_;
-    HDC dc_;
-};
+using WindowDC = BasicWindowDC<::GetDC>;
+using WindowFrameDC = BasicWindowDC<::GetWindowDC>;
 
 // BeginPaint / EndPaint.
 class PaintScope {
