@@ -53,6 +53,12 @@ void TVantorelForm::FormDestroy() {
     SaveSettings();
 }
 
+void TVantorelForm::EndSession() {
+    // The process may be ended as soon as the notice returns: shut down now, as a close does.
+    Release();
+    if (ui::Application().MainForm() == this) ui::Application().Terminate();
+}
+
 void TVantorelForm::AddTrayIcon() {
     NOTIFYICONDATAW data = TrayIconData(Handle());
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;

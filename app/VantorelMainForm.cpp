@@ -36,7 +36,7 @@ TVantorelForm::TVantorelForm()
       Label2(&Panel2, L"&Name", 8, kRow2 + kLabelTop, 46, 16),
       EditName(&Panel2, 60, kRow2, 90, kEditHeight),
       Label3(&Panel2, L"No&.", 158, kRow2 + kLabelTop, 24, 16),
-      CSpinEditNo(&Panel2, 184, kRow2, 58, kEditHeight, 0, 1000, 0),
+      CSpinEditNo(&Panel2, 184, kRow2, 58, kEditHeight, 0, 99999, 0),
       Label4(&Panel2, L"St&ep", 250, kRow2 + kLabelTop, 30, 16),
       CSpinEditStep(&Panel2, 282, kRow2, 50, kEditHeight, 0, 100, 1),
       BitBtnReset(&Panel2, L"ﾘｾｯﾄ(&R)", 338, kRow2 - 2, 80, kButtonHeight),
@@ -118,6 +118,10 @@ void TVantorelForm::WireEvents() {
     MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
     MessageMap[WM_HOTKEY] = [this](ui::TMessage& m) { WMHotKey(m); };
     MessageMap[WM_TRAYNOTIFY] = [this](ui::TMessage& m) { WMTrayNotify(m); };
+    MessageMap[WM_QUERYENDSESSION] = [](ui::TMessage& m) { m.Result = TRUE; };
+    MessageMap[WM_ENDSESSION] = [this](ui::TMessage& m) {
+        if (m.WParam) EndSession();
+    };
     WireCaptureEvents();
 }
 

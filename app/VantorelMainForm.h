@@ -1,6 +1,7 @@
 #pragma once
 // The main window: both pages, menus, status bar, and the state the subsystems share.
 // Its handlers live beside their subsystems (settings/, clipboard/, recording/, ...).
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     // Start-up and shutdown sequences (app/FormLifecycle.cpp).
     void FormCreate();
     void FormDestroy();
+    // Logging off or shutting down: the same shutdown as a close, before the system ends us.
+    void EndSession();
 
     // Menus (items named as the commands they carry).
     ui::TMainMenu MainMenu1;
@@ -116,6 +119,7 @@ public:
     TAboutBox* FAboutBox = nullptr;
     ui::TForm* FPrintForm = nullptr;  // the print form while it is open
     HWND FNextClipboardViewer = nullptr;
+    bool FHistoryUnreadable = false;  // the history file exists but could not be read at start
 
     // Commands (app/Commands.cpp).
     void WMHotKey(ui::TMessage& msg);
@@ -139,6 +143,8 @@ public:
     // Settings (settings/Settings.cpp).
     void LoadSettings();
     void SaveSettings();
+    // Puts the number of the next recorded file into the settings file at once.
+    void SaveFileNumber(int number);
     void LoadTextHistory();
     void SaveTextHistory();
 
@@ -154,14 +160,17 @@ public:
     void ComboBoxTypeChange();
     void BitBtnResetClick();
     void EditFolderDblClick();
-    void RecordClipboardImage();
+    // Records the shown image (if the clipboard still holds a bitmap) after any image
+    // that is already waiting; onDemand shows an error that stops it.
+    void RecordClipboardImage(bool onDemand = false);
     // Both names come in empty; both stay empty when the folder could not be created.
-    void BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName);
+    // windowName is the title the image was captured under.
+    void BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName, const std::wstring& windowName);
 
     // Image files (recording/ImageFileWriting.cpp). Names come without extension; the
     // second may be empty. True when a file was written under one of them.
-    bool SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName);
-    bool SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName);
+    bool SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName, const ui::TBitmap& picture);
+    bool SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName, const ui::TBitmap& picture);
     void ShowLastSavedFile(const std::wstring& fileName);
 
     // Screen capture (capture/).
@@ -181,6 +190,21 @@ public:
     HWND FrameWindowAt(int x, int y, UINT flags);
 
 private:
+    // An image taken for recording, with the window title it arrived under. Images that
+    // arrive while a recording question or message is open wait here, in arrival order.
+    struct TRecordRequest {
+        ui::TBitmap picture;
+        std::wstring windowName;
+        bool onDemand;
+    };
+    void RecordWaitingImages();
+    void RecordImage(const TRecordRequest& request);
+    void StopRecordingAtEndOfNumbers(bool onDemand);
+    std::deque<TRecordRequest> FRecordQueue;
+    bool FRecordingImages = false;  // RecordWaitingImages is under way
+    // The folder the user declined to create while recording what is waiting: not asked again.
+    std::wstring FDeclinedFolder;
+
     void WireCaptureEvents();
     void ApplyWindowCaptureHideRule();
     void ShowOrHide(bool hide);

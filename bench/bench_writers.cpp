@@ -144,7 +144,8 @@ int main() {
                 form.ComboBoxBits.SetItemIndex(index);
                 bool ok = true;
                 double ours = MillisecondsPer(size.repetitions, [&] {
-                    ok &= type == 0 ? form.SaveBitmapFile(name, L"") : form.SaveJpegFile(name, L"");
+                    ok &= type == 0 ? form.SaveBitmapFile(name, L"", form.ImageCurrent.Picture())
+                                    : form.SaveJpegFile(name, L"", form.ImageCurrent.Picture());
                 });
                 double ref = 0;
                 if (type == 1) {

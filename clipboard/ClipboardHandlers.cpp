@@ -42,7 +42,7 @@ void TVantorelForm::CMEditClearImageClick() {
 }
 
 void TVantorelForm::ImageCurrentDblClick() {
-    if (!ImageCurrent.Picture().Empty()) RecordClipboardImage();
+    if (!ImageCurrent.Picture().Empty()) RecordClipboardImage(true);
 }
 
 void TVantorelForm::ComboBoxClipboardTextClick() {

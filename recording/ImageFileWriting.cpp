@@ -47,8 +47,8 @@ int SelectedPrecision(const ui::TComboBox& bits) { return bits.ItemIndex() < 0 ?
 
 }  // namespace
 
-bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName) {
-    const ui::TBitmap& picture = ImageCurrent.Picture();
+bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName,
+                                   const ui::TBitmap& picture) {
     int precision = SelectedPrecision(ComboBoxBits);
     SaveStage stage = SaveStage::BmpColourDepth;
     SaveOutcome outcome;
@@ -87,8 +87,8 @@ bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wst
     return true;
 }
 
-bool TVantorelForm::SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName) {
-    const ui::TBitmap& picture = ImageCurrent.Picture();
+bool TVantorelForm::SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName,
+                                 const ui::TBitmap& picture) {
     bool grayscale = SelectedPrecision(ComboBoxBits) == 0;
     ui::TJpegImage jpeg;
     SaveOutcome outcome = SaveWithFallback(firstName, secondName, L".JPG", [&](const std::wstring& file) {

@@ -29,27 +29,32 @@ std::wstring FiveDigits(int number) {
 
 }  // namespace
 
-void TVantorelForm::BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName) {
+void TVantorelForm::BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName,
+                                         const std::wstring& windowName) {
     std::wstring folder = EditFolder.Text();
     if (folder.empty() || folder.back() != L'\\') {
         folder += L'\\';
         EditFolder.SetText(folder);
     }
-    if (FWindowName.empty() || !CMOptionWindowName->Checked()) {
+    if (windowName.empty() || !CMOptionWindowName->Checked()) {
         firstName = folder + EditName.Text();
         secondName.clear();
     } else {
-        firstName = folder + FWindowName;
+        firstName = folder + windowName;
         secondName = folder + EditName.Text();
     }
     std::wstring number = FiveDigits(CSpinEditNo.Value());
     firstName += number;
     if (!secondName.empty()) secondName += number;
 
-    if (FolderExists(folder)) return;
+    if (FolderExists(folder) || folder == FDeclinedFolder) return;
     int answer = ui::Application().MessageBox(L"ﾌｫﾙﾀﾞ(" + folder + L")は存在しません。\n新たに作成しますか。",
                                               L"ﾌｫﾙﾀﾞ作成の確認", MB_OKCANCEL | MB_ICONEXCLAMATION);
-    if (answer != IDOK) return;
+    if (answer != IDOK) {
+        // The images waiting behind this one are not asked about again.
+        if (FRecordingImages) FDeclinedFolder = folder;
+        return;
+    }
     if (!CreateFolderWithParents(folder)) {
         ui::Application().MessageBox(L"ﾌｫﾙﾀﾞを作成できませんでした。", L"Vantorel - ﾌｫﾙﾀﾞの作成", MB_OK | MB_ICONSTOP);
         firstName.clear();

@@ -4,8 +4,8 @@
 #include <shellapi.h>
 
 #include "app/VantorelMainForm.h"
+#include "ui/Application.h"
 #include "ui/Clipboard.h"
-#include "ui/IniFile.h"
 
 namespace {
 
@@ -81,19 +81,61 @@ void TVantorelForm::CMFileStartClick() {
     }
 }
 
-void TVantorelForm::RecordClipboardImage() {
+void TVantorelForm::RecordClipboardImage(bool onDemand) {
     if (!ui::Clipboard().HasFormat(CF_BITMAP)) return;
-    std::wstring first, second;
-    BuildRecordFileNames(first, second);
-    if (first.empty()) return;
-    bool saved = ComboBoxType.ItemIndex() == 0 ? SaveBitmapFile(first, second) : SaveJpegFile(first, second);
-    if (!saved) return;
-    CSpinEditNo.SetValue(CSpinEditNo.Value() + CSpinEditStep.Value());
-    // The number goes to disk at once, so a crash or power cut never makes the next run
-    // overwrite the images recorded before it.
-    try {
-        ui::TIniFile(FIniFileName).WriteInteger(L"BITMAPSettings", L"BitmapFirstNo", CSpinEditNo.Value());
-    } catch (const std::exception&) {
-        // The exit writes every key again and reports a settings file it cannot write.
+    TRecordRequest request{ui::TBitmap(), FWindowName, onDemand};
+    request.picture.Assign(ImageCurrent.Picture());
+    FRecordQueue.push_back(std::move(request));
+    RecordWaitingImages();
+}
+
+void TVantorelForm::RecordWaitingImages() {
+    // A question or message of the run under way lets clipboard changes in; their images
+    // wait for that run, so each is written once, under its own number, in order.
+    if (FRecordingImages) return;
+    FRecordingImages = true;
+    while (!FRecordQueue.empty()) {
+        TRecordRequest request = std::move(FRecordQueue.front());
+        FRecordQueue.pop_front();
+        try {
+            RecordImage(request);
+        } catch (const std::exception& e) {
+            if (request.onDemand) ui::Application().ShowException(e);
+        }
     }
+    FRecordingImages = false;
+    FDeclinedFolder.clear();
+}
+
+void TVantorelForm::RecordImage(const TRecordRequest& request) {
+    const int number = CSpinEditNo.Value();
+    const int next = number + CSpinEditStep.Value();
+    // A file needs a free number after it, or a crash would let the next run overwrite it.
+    if (next > CSpinEditNo.MaxValue()) {
+        StopRecordingAtEndOfNumbers(request.onDemand);
+        return;
+    }
+    std::wstring first, second;
+    BuildRecordFileNames(first, second, request.windowName);
+    if (first.empty()) return;
+    // The settings hold the next free number before any byte of this file is written, so
+    // a crash at any moment may skip a number but never overwrites a file.
+    SaveFileNumber(next);
+    bool saved = ComboBoxType.ItemIndex() == 0 ? SaveBitmapFile(first, second, request.picture)
+                                               : SaveJpegFile(first, second, request.picture);
+    if (saved) {
+        CSpinEditNo.SetValue(next);
+    } else {
+        SaveFileNumber(number);
+    }
+}
+
+void TVantorelForm::StopRecordingAtEndOfNumbers(bool onDemand) {
+    bool wasRecording = FRecording;
+    if (FRecording) CMFileStartClick();
+    if (!wasRecording && !onDemand) return;  // told once; later waiting images end quietly
+    ui::Application().MessageBox(
+        L"ﾌｧｲﾙ番号が上限(" + std::to_wstring(CSpinEditNo.MaxValue()) +
+            L")に達したため、記録を停止しました。\n番号をﾘｾｯﾄするか、別のﾌｫﾙﾀﾞを選んでください。",
+        ui::Application().Title(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -47,12 +47,30 @@ void TVantorelForm::SaveSettings() {
     ini.WriteInteger(kBitmap, L"DelayTime", CSpinEditDelay.Value());
     ini.WriteInteger(kBitmap, L"Hide", CheckBoxHideWindow.State());
     ini.WriteBool(kBitmap, L"WindowNameEnable", CMOptionWindowName->Checked());
+    ini.UpdateFile();
     if (CheckTextClip.Checked()) SaveTextHistory();
+}
+
+void TVantorelForm::SaveFileNumber(int number) {
+    if (FIniFileName.empty()) return;
+    try {
+        ui::TIniFile ini(FIniFileName);
+        ini.WriteInteger(kBitmap, L"BitmapFirstNo", number);
+        ini.UpdateFile();
+    } catch (const std::exception&) {
+        // Recording goes on; the exit writes every key again and reports the file it cannot write.
+    }
 }
 
 void TVantorelForm::LoadTextHistory() {
     std::vector<std::wstring> entries;
-    if (!history::Load(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries)) return;
+    try {
+        if (!history::Load(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries)) return;
+    } catch (const std::exception&) {
+        // Writing this run's texts over it at exit would lose every entry it holds.
+        FHistoryUnreadable = true;
+        throw;
+    }
     ComboBoxClipboardText.Clear();
     size_t limit = static_cast<size_t>(CSpinEditMaxRows.Value());
     if (entries.size() > limit) entries.resize(limit);
@@ -62,7 +80,7 @@ void TVantorelForm::LoadTextHistory() {
 
 void TVantorelForm::SaveTextHistory() {
     int count = ComboBoxClipboardText.Count();
-    if (count == 0) return;
+    if (count == 0 || FHistoryUnreadable) return;
     std::vector<std::wstring> entries;
     for (int i = 0; i < count; ++i) entries.push_back(ComboBoxClipboardText.Item(i));
     history::Save(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries);

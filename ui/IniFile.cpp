@@ -2,33 +2,112 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "ui/Exception.h"
+#include "ui/FileIO.h"
 #include "ui/Text.h"
 
 namespace ui {
 
 namespace {
-constexpr wchar_t kMissing[] = L"\x01missing\x01";
+
+constexpr size_t npos = std::wstring::npos;
+
+std::wstring_view Trim(std::wstring_view text) {
+    size_t first = text.find_first_not_of(L" \t");
+    if (first == npos) return {};
+    return text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+}
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
+// The name of a "[name]" line; nothing for other lines.
+std::optional<std::wstring_view> SectionName(std::wstring_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() != L'[') return std::nullopt;
+    size_t close = line.find(L']');
+    return Trim(line.substr(1, close == npos ? npos : close - 1));
+}
+
+// The key of a "key=value" line; nothing for comments and other lines.
+std::optional<std::wstring_view> KeyName(std::wstring_view line) {
+    std::wstring_view trimmed = Trim(line);
+    if (trimmed.empty() || trimmed.front() == L';') return std::nullopt;
+    size_t equals = line.find(L'=');
+    if (equals == npos) return std::nullopt;
+    return Trim(line.substr(0, equals));
+}
+
+std::wstring ValueOf(std::wstring_view line) {
+    std::wstring_view value = Trim(line.substr(line.find(L'=') + 1));
+    if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
+    return std::wstring(value);
+}
+
+std::wstring DecodeText(const std::vector<uint8_t>& bytes, bool& utf16) {
+    utf16 = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    if (utf16) return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    return FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::wstring> SplitIntoLines(std::wstring_view text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of(L"\r\n", start);
+        if (end == npos) end = text.size();
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (end < text.size() && text[end] == L'\r' && start < text.size() && text[start] == L'\n') ++start;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::wstring path) : path_(std::move(path)) {
+    DWORD attributes = ::GetFileAttributesW(path_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = ::GetLastError();
+        unreadable_ = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+        return;
+    }
+    try {
+        lines_ = SplitIntoLines(DecodeText(ReadWholeFile(path_), utf16_));
+    } catch (const Exception&) {
+        unreadable_ = true;
+    }
+}
+
+TIniFile::Place TIniFile::Find(const std::wstring& section, const std::wstring& key) const {
+    Place place{npos, npos};
+    bool inSection = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (auto name = SectionName(lines_[i])) {
+            if (inSection) return place;  // the first section of that name is the one
+            inSection = SameName(*name, section);
+            if (inSection) place.sectionEnd = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        place.sectionEnd = i + 1;
+        auto name = KeyName(lines_[i]);
+        if (place.keyLine == npos && name && SameName(*name, key)) place.keyLine = i;
+    }
+    return place;
 }
 
 std::wstring TIniFile::ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& def) const {
-    std::wstring buffer(2048, L'\0');
-    for (;;) {
-        DWORD n = ::GetPrivateProfileStringW(section.c_str(), key.c_str(), kMissing, buffer.data(),
-                                             static_cast<DWORD>(buffer.size()), path_.c_str());
-        if (n + 2 < buffer.size()) {
-            buffer.resize(n);
-            break;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer == kMissing ? def : buffer;
+    Place place = Find(section, key);
+    return place.keyLine == npos ? def : ValueOf(lines_[place.keyLine]);
 }
 
 int TIniFile::ReadInteger(const std::wstring& section, const std::wstring& key, int def) const {
-    auto value = ParseInteger(ReadString(section, key, L""));
-    if (!value || *value < INT32_MIN || *value > 0xFFFFFFFFLL) return def;
-    return static_cast<int>(static_cast<long>(*value));
+    return ParseInteger(ReadString(section, key, L"")).value_or(def);
 }
 
 bool TIniFile::ReadBool(const std::wstring& section, const std::wstring& key, bool def) const {
@@ -36,9 +115,21 @@ bool TIniFile::ReadBool(const std::wstring& section, const std::wstring& key, bo
 }
 
 void TIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
-    if (!::WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path_.c_str())) {
-        throw Exception(FormatMessageText(L"%s に書き込めません", path_));
+    std::wstring line = key + L"=" + value;
+    Place place = Find(section, key);
+    if (place.keyLine != npos) {
+        lines_[place.keyLine] = std::move(line);
+        return;
     }
+    if (place.sectionEnd == npos) {
+        lines_.push_back(L"[" + section + L"]");
+        lines_.push_back(std::move(line));
+        return;
+    }
+    // After the section's last entry, so blank lines that part it from the next stay there.
+    size_t at = place.sectionEnd;
+    while (at > 0 && Trim(lines_[at - 1]).empty()) --at;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 void TIniFile::WriteInteger(const std::wstring& section, const std::wstring& key, int value) {
@@ -47,6 +138,23 @@ void TIniFile::WriteInteger(const std::wstring& section, const std::wstring& key
 
 void TIniFile::WriteBool(const std::wstring& section, const std::wstring& key, bool value) {
     WriteString(section, key, value ? L"1" : L"0");
+}
+
+void TIniFile::UpdateFile() {
+    std::wstring text;
+    for (const auto& line : lines_) text += line + L"\r\n";
+    try {
+        if (unreadable_) throw Exception(L"");
+        if (utf16_) {
+            std::wstring withMark = L"\xFEFF" + text;
+            WriteFileReplacing(path_, withMark.data(), withMark.size() * sizeof(wchar_t));
+        } else {
+            std::string bytes = ToAnsi(text);
+            WriteFileReplacing(path_, bytes.data(), bytes.size());
+        }
+    } catch (const Exception&) {
+        throw Exception(FormatMessageText(L"%s に書き込めません", path_));
+    }
 }
 
 }  // namespace ui

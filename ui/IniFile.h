@@ -1,26 +1,45 @@
 #pragma once
-// A Windows profile (INI) file, read and written key by key through the system.
+// A Windows profile (INI) file held in memory: read once when opened, changed key by key,
+// and written back whole by UpdateFile. The new text goes beside the file and is swapped
+// in, so a crash at any moment leaves the old file or the new one, never a torn or empty
+// one. Sections, keys, comments and blank lines of other programs are kept as they are.
 #include <string>
+#include <vector>
 
 namespace ui {
 
 class TIniFile {
 public:
-    explicit TIniFile(std::wstring path) : path_(std::move(path)) {}
+    // A missing file reads as empty; an unreadable one too, and then refuses UpdateFile.
+    explicit TIniFile(std::wstring path);
     const std::wstring& FileName() const { return path_; }
 
+    // Section and key names ignore case; the value is trimmed and loses enclosing quotes.
     std::wstring ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& def) const;
     // Decimal or "0x"/"0X"/"$" hexadecimal; anything else gives the default.
     int ReadInteger(const std::wstring& section, const std::wstring& key, int def) const;
     bool ReadBool(const std::wstring& section, const std::wstring& key, bool def) const;
 
-    // Each write throws with "<path> に書き込めません" when the file cannot be written.
+    // Changes the text in memory; a missing key or section is added.
     void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     void WriteInteger(const std::wstring& section, const std::wstring& key, int value);
     void WriteBool(const std::wstring& section, const std::wstring& key, bool value);
 
+    // Writes the whole text to the file; throws with "<path> に書き込めません" on failure,
+    // leaving the file as it was.
+    void UpdateFile();
+
 private:
+    struct Place {
+        size_t sectionEnd;  // the line after the section's last line; npos: no such section
+        size_t keyLine;     // npos: no such key in the section
+    };
+    Place Find(const std::wstring& section, const std::wstring& key) const;
+
     std::wstring path_;
+    std::vector<std::wstring> lines_;
+    bool utf16_ = false;       // the file began with a UTF-16 byte-order mark; kept that way
+    bool unreadable_ = false;  // it exists but could not be read: never replace what we did not see
 };
 
 }  // namespace ui

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <climits>
 
 #include "ui/Text.h"
 
@@ -23,18 +22,16 @@ TCSpinEdit::TCSpinEdit(TWinContainer* parent, int left, int top, int width, int 
     SetValue(value);
 }
 
-int TCSpinEdit::Value() const {
-    auto number = ParseInteger(Text());
-    if (number && *number >= INT_MIN && *number <= INT_MAX) return static_cast<int>(*number);
-    // A field that holds no number is put back to its minimum.
-    ::SetWindowTextW(Handle(), std::to_wstring(min_).c_str());
-    return min_;
-}
+int TCSpinEdit::Value() const { return std::clamp(ParseInteger(Text()).value_or(min_), min_, max_); }
 
 void TCSpinEdit::SetValue(int value) {
     value = std::clamp(value, min_, max_);
     SetText(std::to_wstring(value));
     ::SendMessageW(upDown_, UDM_SETPOS32, 0, value);
+}
+
+void TCSpinEdit::HandleCommand(WORD code) {
+    if (code == EN_KILLFOCUS && Text() != std::to_wstring(Value())) SetValue(Value());
 }
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
-// A number field with up/down arrows and a range. Setting the value clamps it; text that
-// is not a number reads as the minimum.
+// A number field with up/down arrows and a range. The value is always inside the range,
+// whatever was typed: text that is not a number reads as the minimum, a number outside
+// the range as its nearest end. The field shows the corrected text once it loses the
+// focus, never while the user is typing.
 #include "ui/Control.h"
 
 namespace ui {
@@ -12,6 +14,7 @@ public:
     int MaxValue() const { return max_; }
     int Value() const;
     void SetValue(int value);
+    void HandleCommand(WORD code) override;
 
 private:
     HWND upDown_ = nullptr;  // a sibling that narrows the edit once; destroyed with the parent

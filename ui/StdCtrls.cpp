@@ -40,7 +40,7 @@ void TEdit::HandleCommand(WORD code) {
 TCheckBox::TCheckBox(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height)
     : TControl(parent) {
     bounds_ = {left, top, left + width, top + height};
-    CreateStock(L"BUTTON", BS_AUTO3STATE | WS_TABSTOP);
+    CreateStock(L"BUTTON", BS_3STATE | WS_TABSTOP);
     SetText(caption);
 }
 
@@ -61,7 +61,9 @@ void TCheckBox::SetState(int state) {
 }
 
 void TCheckBox::HandleCommand(WORD code) {
-    if (code == BN_CLICKED && OnClick) OnClick();
+    if (code != BN_CLICKED) return;
+    SetState(State() == 1 ? 0 : 1);
+    if (OnClick) OnClick();
 }
 
 TBitBtn::TBitBtn(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height)

@@ -34,7 +34,8 @@ public:
     void HandleCommand(WORD code) override;
 };
 
-// A three-state check box: 0 unchecked, 1 checked, 2 grayed.
+// A check box with three states, 0 unchecked, 1 checked, 2 grayed. Only the program sets
+// the grayed state; a click turns the box checked or unchecked.
 class TCheckBox : public TControl {
 public:
     TCheckBox(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height);

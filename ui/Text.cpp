@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cwctype>
 
 namespace ui {
@@ -28,7 +30,7 @@ std::wstring FormatMessageText(std::wstring_view pattern, std::wstring_view valu
     return out;
 }
 
-std::optional<long long> ParseInteger(std::wstring_view text) {
+std::optional<int> ParseInteger(std::wstring_view text) {
     size_t i = 0;
     while (i < text.size() && std::iswspace(text[i])) ++i;
     bool negative = false;
@@ -44,6 +46,8 @@ std::optional<long long> ParseInteger(std::wstring_view text) {
     size_t end = text.size();
     while (end > i && std::iswspace(text[end - 1])) --end;
     if (i == end) return std::nullopt;
+    // Past this every value lands on the same end of the range; no overflow however long.
+    constexpr long long kSaturated = 1LL << 40;
     long long value = 0;
     for (; i < end; ++i) {
         wchar_t c = text[i];
@@ -56,10 +60,11 @@ std::optional<long long> ParseInteger(std::wstring_view text) {
             digit = c - L'A' + 10;
         else
             return std::nullopt;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFLL) return std::nullopt;
+        value = std::min(value * base + digit, kSaturated);
     }
-    return negative ? -value : value;
+    if (base == 16 && value <= 0xFFFFFFFFLL) value = static_cast<int32_t>(static_cast<uint32_t>(value));
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext) {

@@ -14,7 +14,9 @@ std::wstring FromAnsi(std::string_view bytes);
 std::wstring FormatMessageText(std::wstring_view pattern, std::wstring_view value);
 
 // Integer in decimal, or hexadecimal after "0x", "0X" or "$"; nothing for other text.
-std::optional<long long> ParseInteger(std::wstring_view text);
+// Hexadecimal of up to eight digits is a 32-bit pattern ("$FFFFFFFF" is -1); any other
+// value outside the 32-bit range stops at its nearest end, so it clamps like the rest.
+std::optional<int> ParseInteger(std::wstring_view text);
 
 std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 std::wstring ExtractFilePath(std::wstring_view path);  // folder part, keeps the trailing '\'

@@ -146,6 +146,9 @@ TEST_F(TextHistory, AFileThatCannotBeOpenedIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(::GetClipboardViewer(), f.Handle());
     PutTextOnClipboard(L"still watching");
     EXPECT_EQ(Entries(f), Lines{L"still watching"});
+    // This run never saw what the file holds: it is not written over at exit.
+    Close();
+    EXPECT_EQ(ReadFileBytes(HisPath()), "locked\r\n");
 }
 
 TEST_F(TextHistory, AFailedWriteAtExitKeepsTheOldFileWholeAndStillReleasesEverything) {
@@ -167,4 +170,24 @@ TEST_F(TextHistory, AFailedWriteAtExitKeepsTheOldFileWholeAndStillReleasesEveryt
     EXPECT_FALSE(::IsWindow(wnd));
     EXPECT_NE(::GetClipboardViewer(), wnd);
     ::RemoveDirectoryW((HisPath() + L".new").c_str());
+}
+
+TEST_F(TextHistory, EndingTheSessionSavesAndReleasesEverythingAsACloseDoes) {
+    TVantorelForm& f = Start();
+    HWND wnd = f.Handle();
+    PutTextOnClipboard(L"typed before logging off");
+    EXPECT_EQ(::SendMessageW(wnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    // A shutdown that another program cancelled changes nothing.
+    ::SendMessageW(wnd, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(::IsWindow(wnd));
+    EXPECT_FALSE(testsupport::FileExists(IniPath()));
+
+    ::SendMessageW(wnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(testsupport::FileExists(IniPath()));
+    EXPECT_EQ(ReadFileBytes(HisPath()), "typed before logging off\r\n");
+    EXPECT_FALSE(TrayIconPresent(wnd));
+    EXPECT_TRUE(HotKeyFree());
+    EXPECT_FALSE(::IsWindow(wnd));
+    EXPECT_NE(::GetClipboardViewer(), wnd);
+    EXPECT_TRUE(ShownMessages().empty());
 }

@@ -46,7 +46,8 @@ protected:
         return f;
     }
     bool Save(Type type, const std::wstring& first, const std::wstring& second = L"") {
-        return type == Bmp ? form->SaveBitmapFile(first, second) : form->SaveJpegFile(first, second);
+        return type == Bmp ? form->SaveBitmapFile(first, second, form->ImageCurrent.Picture())
+                           : form->SaveJpegFile(first, second, form->ImageCurrent.Picture());
     }
     std::wstring Status() const { return form->StatusBar.PanelText(0); }
 };
@@ -63,7 +64,7 @@ class BmpPrecisions : public ImageFileWriting, public testing::WithParamInterfac
 TEST_P(BmpPrecisions, WritesTheDepthUnderTheFirstNameAndReportsIt) {
     const BmpPrecision& c = GetParam();
     TVantorelForm& f = StartWith(Bmp, c.index);
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"Image_00007", L""));
+    ASSERT_TRUE(f.SaveBitmapFile(dir / L"Image_00007", L"", f.ImageCurrent.Picture()));
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::wstring>{L"Image_00007.BMP"}))
         << "nothing else, not even the JPEG data of the grayscale path";
     testbmp::BmpFile file = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"Image_00007.BMP"));
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, BmpPrecisions,
 
 TEST_F(ImageFileWriting, GrayscaleBmpHasOnlyGrayLevelsAndLeavesNoOtherFile) {
     TVantorelForm& f = StartWith(Bmp, 0);
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"Image_00001", L""));
+    ASSERT_TRUE(f.SaveBitmapFile(dir / L"Image_00001", L"", f.ImageCurrent.Picture()));
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::wstring>{L"Image_00001.BMP"}));
     testbmp::BmpFile file = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"Image_00001.BMP"));
     EXPECT_EQ(file.bitCount, 8);
@@ -98,14 +99,14 @@ TEST_F(ImageFileWriting, GrayscaleBmpHasOnlyGrayLevelsAndLeavesNoOtherFile) {
 
 TEST_F(ImageFileWriting, NothingSelectedCountsAsTheListsFirstEntry) {
     TVantorelForm& f = StartWith(Bmp, -1);
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"b", L""));
+    ASSERT_TRUE(f.SaveBitmapFile(dir / L"b", L"", f.ImageCurrent.Picture()));
     testbmp::BmpFile gray = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"b.BMP"));
     EXPECT_EQ(gray.bitCount, 8);
     EXPECT_LE(gray.table.size(), 236u);
     f.ComboBoxType.SetItemIndex(Jpeg);
     f.ComboBoxTypeChange();
     f.ComboBoxBits.SetItemIndex(-1);
-    ASSERT_TRUE(f.SaveJpegFile(dir / L"j", L""));
+    ASSERT_TRUE(f.SaveJpegFile(dir / L"j", L"", f.ImageCurrent.Picture()));
     auto bytes = testsupport::ReadFileBytes(dir / L"j.JPG");
     EXPECT_EQ(ui::TJpegImage(std::vector<uint8_t>(bytes.begin(), bytes.end())).ReadInfo().components, 1);
 }
@@ -116,7 +117,7 @@ TEST_F(ImageFileWriting, JpegEntriesGiveOneGrayOrThreeColourComponentsAndEightBi
     for (int index = 0; index < 3; ++index) {
         f.ComboBoxBits.SetItemIndex(index);
         std::wstring name = dir / (L"J" + std::to_wstring(index));
-        ASSERT_TRUE(f.SaveJpegFile(name, L""));
+        ASSERT_TRUE(f.SaveJpegFile(name, L"", f.ImageCurrent.Picture()));
         ui::TJpegImage jpeg = ui::TJpegImage::LoadFromFile(name + L".JPG");
         EXPECT_EQ(jpeg.ReadInfo().components, expected[index]);
         EXPECT_EQ(jpeg.Decode().Width(), 33);
@@ -128,7 +129,7 @@ TEST_F(ImageFileWriting, StatusLineNamesTheFileAndTheTimeAndBecomesTheHint) {
     TVantorelForm& f = StartWith(Jpeg, 2);
     SYSTEMTIME before{}, after{};
     ::GetLocalTime(&before);
-    ASSERT_TRUE(f.SaveJpegFile(dir / L"Image_00007", L""));
+    ASSERT_TRUE(f.SaveJpegFile(dir / L"Image_00007", L"", f.ImageCurrent.Picture()));
     ::GetLocalTime(&after);
     std::wsmatch m;
     std::wstring status = Status();
@@ -147,7 +148,7 @@ TEST_F(ImageFileWriting, StatusLineNamesTheFileAndTheTimeAndBecomesTheHint) {
 TEST_F(ImageFileWriting, ReplacesAFileOfTheSameName) {
     TVantorelForm& f = StartWith(Bmp, 6);
     testsupport::WriteFileBytes(dir / L"a.BMP", "old");
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"a", L""));
+    ASSERT_TRUE(f.SaveBitmapFile(dir / L"a", L"", f.ImageCurrent.Picture()));
     EXPECT_EQ(testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"a.BMP")).bitCount, 24);
 }
 
@@ -221,12 +222,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImageFileWriting, ColourBmpFailureEmptiesTheTitleAndJpegFailureKeepsIt) {
     StartWith(Bmp, 6);
     form->FWindowName = L"Title";
-    EXPECT_FALSE(form->SaveBitmapFile(dir / L"missing\\A", L""));
+    EXPECT_FALSE(form->SaveBitmapFile(dir / L"missing\\A", L"", form->ImageCurrent.Picture()));
     EXPECT_EQ(form->FWindowName, L"");
     form->ComboBoxType.SetItemIndex(Jpeg);
     form->ComboBoxTypeChange();
     form->FWindowName = L"Title";
-    EXPECT_FALSE(form->SaveJpegFile(dir / L"missing\\A", L""));
+    EXPECT_FALSE(form->SaveJpegFile(dir / L"missing\\A", L"", form->ImageCurrent.Picture()));
     EXPECT_EQ(form->FWindowName, L"Title");
 }
 

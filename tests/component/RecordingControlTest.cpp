@@ -20,7 +20,7 @@ TEST_F(RecordingControl, NamesGetTheFolderWithItsBackslashTheStemAndFiveDigits) 
     f.CSpinEditNo.SetValue(7);
     f.FFolderChanged = false;
     std::wstring first, second;
-    f.BuildRecordFileNames(first, second);
+    f.BuildRecordFileNames(first, second, f.FWindowName);
 
     EXPECT_EQ(f.EditFolder.Text(), folder + L"\\");
     EXPECT_EQ(first, folder + L"\\Image_00007");
@@ -53,7 +53,7 @@ TEST_F(RecordingControl, WindowTitleModeNamesAfterTheTitleWithTheStemAsSecondNam
         f.CMOptionWindowName->SetChecked(c.option);
         f.FWindowName = c.title;
         std::wstring first, second;
-        f.BuildRecordFileNames(first, second);
+        f.BuildRecordFileNames(first, second, f.FWindowName);
         EXPECT_EQ(first, dir / c.first) << testing::PrintToString(c.title);
         EXPECT_EQ(second, c.second.empty() ? L"" : dir / c.second);
     }
@@ -64,7 +64,7 @@ TEST_F(RecordingControl, AnEmptyFolderFieldBecomesABackslash) {
     TVantorelForm& f = Start();
     f.EditFolder.SetText(L"");
     std::wstring first, second;
-    f.BuildRecordFileNames(first, second);
+    f.BuildRecordFileNames(first, second, f.FWindowName);
     EXPECT_EQ(f.EditFolder.Text(), L"\\");
     EXPECT_EQ(first, L"\\Image_00000");
 }
@@ -75,12 +75,12 @@ TEST_F(RecordingControl, ADeclinedFolderIsNotCreatedButTheNamesComeBack) {
     f.EditFolder.SetText(folder);
     testsupport::AnswerMessageBoxesWith(IDCANCEL);
     std::wstring first, second;
-    f.BuildRecordFileNames(first, second);
+    f.BuildRecordFileNames(first, second, f.FWindowName);
     EXPECT_EQ(first, folder + L"Image_00000");
     EXPECT_FALSE(IsFolder(dir / L"two"));
 
     testsupport::AnswerMessageBoxesWith(IDOK);
-    f.BuildRecordFileNames(first, second);
+    f.BuildRecordFileNames(first, second, f.FWindowName);
     EXPECT_TRUE(IsFolder(folder));
 }
 
@@ -91,7 +91,7 @@ TEST_F(RecordingControl, AFolderThatCannotBeCreatedEmptiesBothNames) {
     f.CMOptionWindowName->SetChecked(true);
     f.FWindowName = L"title";
     std::wstring first, second;
-    f.BuildRecordFileNames(first, second);
+    f.BuildRecordFileNames(first, second, f.FWindowName);
     EXPECT_EQ(first, L"");
     EXPECT_EQ(second, L"");
     ASSERT_EQ(ShownMessages().size(), 2u);

@@ -88,13 +88,17 @@ TEST_F(Recording, TheNextNumberIsInTheSettingsFileAsSoonAsAFileIsWritten) {
     EXPECT_EQ(f.CSpinEditNo.Value(), 11);
 }
 
-TEST_F(Recording, AFailedSaveKeepsTheNumberForTheNextImage) {
+TEST_F(Recording, AFailedSaveGivesTheReservedNumberBackForTheNextImage) {
     TVantorelForm& f = StartRecording();
     // A folder of the file's name cannot be replaced by a file.
     ASSERT_TRUE(::CreateDirectoryW(File(7).c_str(), nullptr));
+    // The next number was in the settings before the file was tried.
+    int storedWhileReporting = -1;
+    testsupport::WhileMessageBoxIsOpen([&](const auto&) { storedWhileReporting = StoredNumber(); });
     ui::Clipboard().SetBitmap(Picture(0x010203));
+    EXPECT_EQ(storedWhileReporting, 8);
     EXPECT_EQ(f.CSpinEditNo.Value(), 7);
-    EXPECT_EQ(StoredNumber(), -1);
+    EXPECT_EQ(StoredNumber(), 7);
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_NE(ShownMessages()[0].text.find(File(7)), std::wstring::npos);
 
@@ -125,4 +129,67 @@ TEST_F(Recording, WithRecordingOffABitmapIsOnlyShownAndADoubleClickSavesIt) {
     f.ImageCurrentDblClick();
     EXPECT_EQ(ColourOfFile(File(7)), Rgb(0x00FF00));
     EXPECT_EQ(f.CSpinEditNo.Value(), 8);
+}
+
+TEST_F(Recording, BitmapsArrivingWhileAQuestionIsOpenAreEachRecordedOnceInOrder) {
+    struct Case {
+        const wchar_t* folder;  // missing when the first image arrives
+        int answer;
+        std::vector<int> files;  // numbers written, first image first
+        size_t messages;         // the folder question once, then a failure per image declined
+    } cases[] = {
+        {L"Created\\", IDOK, {7, 8}, 1},
+        {L"Declined\\", IDCANCEL, {}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.folder)));
+        ShownMessages().clear();
+        TVantorelForm& f = StartRecording();
+        f.EditFolder.SetText(Folder() + c.folder);
+        testsupport::AnswerMessageBoxesWith(c.answer);
+        // The second copy comes while the folder question is open, the third while the
+        // first failure message is.
+        int arrived = 1;
+        testsupport::WhileMessageBoxIsOpen([&](const auto&) {
+            if (arrived == 3) return;
+            ++arrived;
+            ui::Clipboard().SetBitmap(Picture(arrived == 2 ? 0x222222 : 0x333333));
+        });
+        ui::Clipboard().SetBitmap(Picture(0x111111));
+        testsupport::WhileMessageBoxIsOpen(nullptr);
+
+        EXPECT_EQ(ShownMessages().size(), c.messages);
+        EXPECT_EQ(ShownMessages()[0].caption, L"ﾌｫﾙﾀﾞ作成の確認");
+        EXPECT_EQ(f.ImageCurrent.Picture().Pixel(0, 0), arrived == 3 ? 0x333333u : 0x222222u);
+        const uint32_t colours[] = {0x111111, 0x222222, 0x333333};
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(ColourOfFile(Folder() + c.folder + L"Image_0000" + std::to_wstring(c.files[i]) + L".BMP"),
+                      Rgb(colours[i]));
+        }
+        EXPECT_EQ(f.CSpinEditNo.Value(), 7 + static_cast<int>(c.files.size()));
+        EXPECT_EQ(StoredNumber(), f.CSpinEditNo.Value());
+        Close();
+    }
+}
+
+TEST_F(Recording, TheLastNumberOfTheRangeStopsRecordingInsteadOfOverwriting) {
+    TVantorelForm& f = StartRecording();
+    f.CSpinEditNo.SetValue(99998);
+    ui::Clipboard().SetBitmap(Picture(0x123456));
+    EXPECT_EQ(ColourOfFile(Folder() + L"Image_99998.BMP"), Rgb(0x123456));
+    EXPECT_EQ(f.CSpinEditNo.Value(), 99999);
+    EXPECT_TRUE(ShownMessages().empty());
+
+    // 99999 has no free number after it: nothing is written and the user is told.
+    ui::Clipboard().SetBitmap(Picture(0x654321));
+    EXPECT_FALSE(FileExists(Folder() + L"Image_99999.BMP"));
+    EXPECT_FALSE(f.FRecording);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(L"99999"), std::wstring::npos);
+    EXPECT_EQ(StoredNumber(), 99999);
+
+    // Saving the shown image on demand says the same.
+    f.ImageCurrentDblClick();
+    EXPECT_FALSE(FileExists(Folder() + L"Image_99999.BMP"));
+    EXPECT_EQ(ShownMessages().size(), 2u);
 }

@@ -53,13 +53,13 @@ TEST_F(Settings, NoFileGivesTheDefaultsAndExitWritesAllElevenKeys) {
 TEST_F(Settings, ValuesAreClampedParsedAsHexOrDefaulted) {
     WriteIni(IniPath(),
              "[TEXTSettings]\r\nTextSave=0\r\nTextHistoryCount=3\r\n"
-             "[BITMAPSettings]\r\nBitmapFirstNo=2000\r\nBitmapSteps=0x10\r\nDelayTime=100\r\n"
+             "[BITMAPSettings]\r\nBitmapFirstNo=200000\r\nBitmapSteps=0x10\r\nDelayTime=100\r\n"
              "Hide=$1\r\nWindowNameEnable=5\r\nBitmapFileName=Shot\r\nBitmapDirectory=D:\\Caps\r\n"
              "SaveType=abc\r\n[Other]\r\nKeep=me\r\n");
     TVantorelForm& f = Start();
     EXPECT_EQ(f.CheckTextClip.State(), 0);
     EXPECT_EQ(f.CSpinEditMaxRows.Value(), 5);    // 3 is below the range
-    EXPECT_EQ(f.CSpinEditNo.Value(), 1000);      // 2000 is above it
+    EXPECT_EQ(f.CSpinEditNo.Value(), 99999);     // 200000 is above it
     EXPECT_EQ(f.CSpinEditStep.Value(), 16);      // "0x10"
     EXPECT_EQ(f.CSpinEditDelay.Value(), 500);    // 100 is below it
     EXPECT_EQ(f.CheckBoxHideWindow.State(), 1);  // "$1"
@@ -81,6 +81,18 @@ TEST_F(Settings, UpperLimitsAndTheJpegPrecisionAppliedAfterTheListIsRebuilt) {
     ASSERT_EQ(f.ComboBoxBits.Count(), 3);
     EXPECT_EQ(f.ComboBoxBits.ItemIndex(), 2);
     EXPECT_EQ(f.ComboBoxBits.Item(2), L"24Bit");
+}
+
+TEST_F(Settings, NumbersBeyondThirtyTwoBitsClampLikeAnyOtherOutOfRangeValue) {
+    WriteIni(IniPath(),
+             "[TEXTSettings]\r\nTextHistoryCount=-5000000000\r\n"
+             "[BITMAPSettings]\r\nDelayTime=3000000000\r\nBitmapFirstNo=99999999999999999999\r\n"
+             "BitmapSteps=4294967297\r\n");
+    TVantorelForm& f = Start();
+    EXPECT_EQ(f.CSpinEditMaxRows.Value(), 5);
+    EXPECT_EQ(f.CSpinEditDelay.Value(), 5000);
+    EXPECT_EQ(f.CSpinEditNo.Value(), 99999);
+    EXPECT_EQ(f.CSpinEditStep.Value(), 100);
 }
 
 TEST_F(Settings, AnIndexOutsideTheListSelectsNothingAndIsWrittenBackAsMinusOne) {

@@ -2,12 +2,15 @@
 // a numbered series that goes on across restarts, also after the program was killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "support/AppProcess.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
+#include "ui/IniFile.h"
 #include "ui/Text.h"
 #include "unit/BmpFileParser.h"
 
@@ -79,6 +82,13 @@ protected:
             ASSERT_TRUE(WaitForImage(firstNumber + i, firstImage + i)) << "image " << firstImage + i;
         }
     }
+    // The image a complete file holds; nothing for a missing or unfinished one.
+    std::optional<int> ImageIn(int number) const {
+        for (int image = 0; image < 100; ++image) {
+            if (Holds(number, image)) return image;
+        }
+        return std::nullopt;
+    }
     int FileCount() const {
         int count = 0;
         WIN32_FIND_DATAW data;
@@ -122,4 +132,47 @@ TEST_F(RecordingEndToEnd, TheNumberingGoesOnAfterAKillAndAfterAClose) {
     ASSERT_EQ(app->Close(), 0);
     EXPECT_EQ(FileCount(), 10);
     for (int n = 0; n < 10; ++n) EXPECT_TRUE(Holds(n, n)) << n;
+}
+
+TEST_F(RecordingEndToEnd, AKillAtAnyInstantMaySkipANumberButNeverOverwritesAFile) {
+    // Killed at various moments after an image arrives: before, during or after its file
+    // and the settings update.
+    const int killDelaysMs[] = {0, 1, 2, 3, 5, 8, 13, 21};
+    const int lastNumber = 2 * static_cast<int>(std::size(killDelaysMs)) + 1;
+    auto recorded = [&](int image) {
+        for (int number = 0; number <= lastNumber; ++number) {
+            if (Holds(number, image)) return true;
+        }
+        return false;
+    };
+    int image = 0;
+    std::vector<int> waitedFor;
+    for (int delay : killDelaysMs) {
+        SCOPED_TRACE(delay);
+        auto app = StartRecording();
+        // One image recorded for certain, so the series always moves on.
+        ui::Clipboard().SetBitmap(Picture(image));
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return recorded(image); }, 10000));
+        waitedFor.push_back(image++);
+        ui::Clipboard().SetBitmap(Picture(image++));
+        ::Sleep(delay);
+        app->Kill();
+        // The settings survive whole: the folder is still the test's.
+        ASSERT_EQ(ui::TIniFile(dir / L"Vantorel.INI").ReadString(L"BITMAPSettings", L"BitmapDirectory", L""), Folder());
+    }
+    auto app = StartRecording();
+    ui::Clipboard().SetBitmap(Picture(image));
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return recorded(image); }, 10000));
+    waitedFor.push_back(image);
+    ASSERT_EQ(app->Close(), 0);
+
+    // Complete files hold images in the order they were copied, none twice, none lost.
+    std::vector<int> found;
+    for (int number = 0; number <= lastNumber; ++number) {
+        if (auto held = ImageIn(number)) found.push_back(*held);
+    }
+    EXPECT_TRUE(std::is_sorted(found.begin(), found.end()) &&
+                std::adjacent_find(found.begin(), found.end()) == found.end())
+        << testing::PrintToString(found);
+    for (int waited : waitedFor) EXPECT_EQ(std::count(found.begin(), found.end(), waited), 1) << "image " << waited;
 }

@@ -58,3 +58,21 @@ TEST(EndToEnd, ASecondInstanceGetsNoHotKeysAndBothExitCleanly) {
     EXPECT_TRUE(testsupport::FileExists(first / L"Vantorel.INI"));
     EXPECT_TRUE(testsupport::FileExists(second / L"Vantorel.INI"));
 }
+
+TEST(EndToEnd, LoggingOffSavesEverythingAndEndsTheProgram) {
+    TempFolder dir;
+    ui::Clipboard().Clear();
+    AppProcess app(dir.Path());
+    HWND wnd = app.WaitForMainWindow();
+    ASSERT_NE(wnd, nullptr);
+    ui::Clipboard().SetTextBuf(L"kept over a log-off");
+    testsupport::PumpFor(200);
+
+    EXPECT_EQ(::SendMessageW(wnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    ::SendMessageW(wnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    // Everything is on disk when the notice returns: the system may end the process then.
+    EXPECT_TRUE(testsupport::FileExists(dir / L"Vantorel.INI"));
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / L"Vantorel.HIS"), "kept over a log-off\r\n");
+    EXPECT_TRUE(HotKeyFree('A'));
+    EXPECT_EQ(app.WaitForExit(), 0);
+}

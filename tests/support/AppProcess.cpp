@@ -52,6 +52,10 @@ HWND AppProcess::WaitForMainWindow(int timeoutMs) {
 int AppProcess::Close(int timeoutMs) {
     if (!window_) WaitForMainWindow();
     ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    return WaitForExit(timeoutMs);
+}
+
+int AppProcess::WaitForExit(int timeoutMs) {
     if (!PumpUntil([&] { return ::WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }, timeoutMs)) return -1;
     DWORD code = 0;
     ::GetExitCodeProcess(info_.hProcess, &code);

@@ -18,6 +18,8 @@ public:
     HWND WaitForMainWindow(int timeoutMs = 15000);
     // Posts WM_CLOSE and waits for a normal exit; returns the exit code (or -1).
     int Close(int timeoutMs = 15000);
+    // Waits for the process to end by itself; returns the exit code (or -1).
+    int WaitForExit(int timeoutMs = 15000);
     void Kill();
     DWORD Id() const { return info_.dwProcessId; }
     HWND Window() const { return window_; }

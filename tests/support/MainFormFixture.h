@@ -14,6 +14,7 @@ protected:
     void SetUp() override {
         testsupport::ShownMessages().clear();
         testsupport::AnswerMessageBoxesWith(IDOK);
+        testsupport::WhileMessageBoxIsOpen(nullptr);
         ui::Application().SetExeName(dir / L"Vantorel.exe");
         // Joining the viewer chain reads the clipboard: start each test from an empty one.
         ui::Clipboard().Clear();

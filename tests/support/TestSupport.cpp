@@ -70,7 +70,8 @@ namespace testsupport {
 
 namespace {
 int answer = IDOK;
-}
+std::function<void(const ShownMessage&)> whileOpen;
+}  // namespace
 
 std::vector<ShownMessage>& ShownMessages() {
     static std::vector<ShownMessage> messages;
@@ -79,9 +80,13 @@ std::vector<ShownMessage>& ShownMessages() {
 
 void AnswerMessageBoxesWith(int button) { answer = button; }
 
+void WhileMessageBoxIsOpen(std::function<void(const ShownMessage&)> action) { whileOpen = std::move(action); }
+
 void InstallMessageBoxRecorder() {
     ui::Application().MessageBoxHook = [](const std::wstring& text, const std::wstring& caption, UINT flags) {
-        ShownMessages().push_back({text, caption, flags});
+        ShownMessage shown{text, caption, flags};
+        ShownMessages().push_back(shown);
+        if (whileOpen) whileOpen(shown);
         return answer;
     };
 }

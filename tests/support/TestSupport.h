@@ -46,6 +46,9 @@ struct ShownMessage {
 std::vector<ShownMessage>& ShownMessages();
 // The button the next message boxes answer with (IDOK unless a test says otherwise).
 void AnswerMessageBoxesWith(int button);
+// Runs while each message box is open, as whatever the program's loops let in meanwhile
+// (a clipboard change, say); empty by default.
+void WhileMessageBoxIsOpen(std::function<void(const ShownMessage&)> action);
 void InstallMessageBoxRecorder();
 
 }  // namespace testsupport

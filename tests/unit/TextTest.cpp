@@ -5,7 +5,7 @@
 TEST(ParseInteger, AcceptsDecimalAndTheThreeHexPrefixes) {
     struct Case {
         const wchar_t* text;
-        std::optional<long long> value;
+        std::optional<int> value;
     } cases[] = {
         {L"42", 42},
         {L"-7", -7},
@@ -18,7 +18,13 @@ TEST(ParseInteger, AcceptsDecimalAndTheThreeHexPrefixes) {
         {L"12a", std::nullopt},
         {L"0x", std::nullopt},
         {L"$", std::nullopt},
-        {L"99999999999", std::nullopt},
+        // Beyond 32 bits a value stops at the nearest end instead of wrapping.
+        {L"3000000000", 2147483647},
+        {L"99999999999999999999999", 2147483647},
+        {L"-3000000000", -2147483647 - 1},
+        {L"0xFFFFFFFF", -1},  // eight hex digits are a 32-bit pattern
+        {L"$7FFFFFFF", 2147483647},
+        {L"0x1FFFFFFFF", 2147483647},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::ParseInteger(c.text), c.value) << testing::PrintToString(std::wstring(c.text));
