@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/ClipboardNotice.h"
 #include "ui/Bitmap.h"
 #include "ui/ComCtrls.h"
 #include "ui/ComboBox.h"
@@ -119,6 +120,9 @@ public:
     TAboutBox* FAboutBox = nullptr;
     ui::TForm* FPrintForm = nullptr;  // the print form while it is open
     HWND FNextClipboardViewer = nullptr;
+    clipboard::TNotice FLastNotice;  // the last clipboard change looked at, and what was taken from it
+    bool FReadingClipboard = false;
+    bool FChangedWhileReading = false;
     bool FHistoryUnreadable = false;  // the history file exists but could not be read at start
 
     // Commands (app/Commands.cpp).
@@ -151,6 +155,9 @@ public:
     // Clipboard monitor (clipboard/ClipboardHandlers.cpp).
     void WMDrawClipboard(ui::TMessage& msg);
     void WMChangeCBChain(ui::TMessage& msg);
+    // Takes in what a clipboard change brought: text to the history, a bitmap to the image;
+    // true for a new bitmap.
+    bool TakeClipboardChange();
     void CMEditClearImageClick();
     void ImageCurrentDblClick();
     void ComboBoxClipboardTextClick();

@@ -3,6 +3,10 @@
 #include "app/VantorelMainForm.h"
 #include "ui/Clipboard.h"
 
+#include <utility>
+
+#include <utility>
+
 void TVantorelForm::WMChangeCBChain(ui::TMessage& msg) {
     auto leaving = reinterpret_cast<HWND>(msg.WParam);
     if (leaving == FNextClipboardViewer) {
@@ -12,27 +16,79 @@ void TVantorelForm::WMChangeCBChain(ui::TMessage& msg) {
     }
 }
 
+namespace {
+// Set while the clipboard is looked at: under Wine even asking which formats it offers
+// may wait for the X11 bridge, and the system delivers further notices meanwhile.
+class ReadingScope {
+public:
+    explicit ReadingScope(bool& reading) : reading_(reading) { reading_ = true; }
+    ~ReadingScope() { reading_ = false; }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    bool& reading_;
+};
+}  // namespace
+
 void TVantorelForm::WMDrawClipboard(ui::TMessage&) {
     if (FNextClipboardViewer) ::SendMessageW(FNextClipboardViewer, WM_DRAWCLIPBOARD, 0, 0);
-    ui::TClipboard& clipboard = ui::Clipboard();
-    try {
-        if (clipboard.HasFormat(CF_TEXT)) {
-            FClipboardText = clipboard.AsText();
-            ComboBoxClipboardText.Insert(0, FClipboardText);
-            while (ComboBoxClipboardText.Count() > CSpinEditMaxRows.Value()) {
-                ComboBoxClipboardText.Delete(ComboBoxClipboardText.Count() - 1);
-            }
-            ComboBoxClipboardText.SetItemIndex(0);
-            ComboBoxClipboardText.SetEditSelection(0, 0);
-        } else if (clipboard.HasFormat(CF_BITMAP)) {
-            clipboard.GetBitmap(ImageCurrent.Picture());
-            ImageCurrent.PictureChanged();
-            if (FRecording && PageControlVantorel.ActivePage() == &TabSheetClipBoard) RecordClipboardImage();
-        }
-    } catch (...) {
-        // Odd clipboard data must never stop the watching; the next change is handled afresh.
-        clipboard.Close();
+    if (FReadingClipboard) {
+        FChangedWhileReading = true;  // looked at once the look under way is over
+        return;
     }
+    bool changedAgain = false;
+    do {
+        FChangedWhileReading = false;
+        try {
+            bool newBitmap = false;
+            {
+                ReadingScope reading(FReadingClipboard);
+                newBitmap = TakeClipboardChange();
+            }
+            changedAgain = FChangedWhileReading;
+            // Outside the look: the recorder's questions let later changes be taken in at once.
+            if (newBitmap && FRecording && PageControlVantorel.ActivePage() == &TabSheetClipBoard) {
+                RecordClipboardImage();
+            }
+        } catch (...) {
+            // Odd clipboard data must never stop the watching: this change is dropped, and a
+            // change that came meanwhile is still looked at.
+            ui::Clipboard().Close();
+            changedAgain = FChangedWhileReading;
+        }
+    } while (changedAgain);
+}
+
+bool TVantorelForm::TakeClipboardChange() {
+    // A second notice of a change already taken in is passed on, but not taken in again.
+    clipboard::TNotice notice = clipboard::CurrentNotice();
+    if (clipboard::SameChange(FLastNotice, notice)) return false;
+    const clipboard::TNotice last = std::exchange(FLastNotice, notice);
+    const bool mayRepeat = clipboard::MayRepeatLastImport(last, notice);
+    using Content = clipboard::TNotice::Content;
+    ui::TClipboard& clipboard = ui::Clipboard();
+    if (clipboard.HasFormat(CF_TEXT)) {
+        std::wstring text = clipboard.AsText();
+        FLastNotice.taken = Content::Text;
+        if (mayRepeat && last.taken == Content::Text && text == FClipboardText) return false;
+        FClipboardText = std::move(text);
+        ComboBoxClipboardText.Insert(0, FClipboardText);
+        while (ComboBoxClipboardText.Count() > CSpinEditMaxRows.Value()) {
+            ComboBoxClipboardText.Delete(ComboBoxClipboardText.Count() - 1);
+        }
+        ComboBoxClipboardText.SetItemIndex(0);
+        ComboBoxClipboardText.SetEditSelection(0, 0);
+        return false;
+    }
+    if (!clipboard.HasFormat(CF_BITMAP)) return false;
+    ui::TBitmap picture;
+    clipboard.GetBitmap(picture);
+    FLastNotice.taken = Content::Bitmap;
+    if (mayRepeat && last.taken == Content::Bitmap && ui::SamePixels(picture, ImageCurrent.Picture())) return false;
+    ImageCurrent.Picture() = std::move(picture);
+    ImageCurrent.PictureChanged();
+    return true;
 }
 
 void TVantorelForm::CMEditClearImageClick() {

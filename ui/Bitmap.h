@@ -46,6 +46,8 @@ private:
 };
 
 BITMAPINFO TopDownInfo32(int width, int height);
+// Same size and the same colour in every pixel.
+bool SamePixels(const TBitmap& a, const TBitmap& b);
 // The error for a picture too large for the memory at hand.
 Exception ImageMemoryError(int width, int height);
 

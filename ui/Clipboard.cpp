@@ -36,7 +36,11 @@ void TClipboard::Close() {
 std::wstring TClipboard::AsText() {
     ClipboardScope scope;
     HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    if (!data) return {};
+    if (!data) {
+        // Offered but not delivered (its owner could not render it) is no text at all.
+        if (HasFormat(CF_UNICODETEXT)) throw Exception(L"クリップボードのテキストを読めません");
+        return {};
+    }
     GlobalLockScope<const wchar_t> text(data);
     if (!text.get()) return {};
     size_t limit = ::GlobalSize(data) / sizeof(wchar_t);

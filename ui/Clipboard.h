@@ -15,6 +15,7 @@ public:
     void Open();   // nests: only the outermost Open opens the clipboard
     void Close();  // only the outermost Close closes it; extra calls do nothing
     bool HasFormat(UINT format) const { return ::IsClipboardFormatAvailable(format) != FALSE; }
+    // Empty when no text is offered; throws when text is offered but cannot be had.
     std::wstring AsText();
     // Replaces the whole content by the text.
     void SetTextBuf(const std::wstring& text);

@@ -98,6 +98,26 @@ TEST_F(Clipboard, TheNextViewerHearsOfAChangeBeforeThisWindowReadsTheClipboard) 
     EXPECT_EQ(History(*seen), std::vector<std::wstring>{L"first"});
 }
 
+TEST_F(Clipboard, ASecondNoticeForTheSameChangeIsPassedOnButNotTakenInAgain) {
+    ChainViewer viewer;
+    TVantorelForm& f = Start();
+    ::CreateDirectoryW((dir / L"Cap").c_str(), nullptr);
+    f.EditFolder.SetText(dir / L"Cap\\");
+    f.CMFileStartClick();
+    PutTextOnClipboard(L"once");
+    ui::Clipboard().SetBitmap(Pattern(8, 8));
+    int drawsBefore = viewer.draws;
+    ::SendMessageW(f.Handle(), WM_DRAWCLIPBOARD, 0, 0);
+    EXPECT_EQ(viewer.draws, drawsBefore + 1);
+    EXPECT_EQ(History(f), std::vector<std::wstring>{L"once"});
+    EXPECT_EQ(f.CSpinEditNo.Value(), 1);  // one file for the one bitmap
+    EXPECT_FALSE(testsupport::FileExists(dir / L"Cap\\Image_00001.BMP"));
+
+    // The same picture copied again is a new change, and a new file.
+    ui::Clipboard().SetBitmap(Pattern(8, 8));
+    EXPECT_TRUE(testsupport::FileExists(dir / L"Cap\\Image_00001.BMP"));
+}
+
 TEST_F(Clipboard, TextsGoOnTopEqualTextsStayAndTheLimitTrimsOnlyAtTheNextText) {
     TVantorelForm& f = Start();
     for (const wchar_t* text : {L"a", L"b", L"b", L"c", L"d", L"e"}) PutTextOnClipboard(text);

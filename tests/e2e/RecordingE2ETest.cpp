@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "support/AppProcess.h"
+#include "recording/BmpWriter.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
@@ -175,4 +176,22 @@ TEST_F(RecordingEndToEnd, AKillAtAnyInstantMaySkipANumberButNeverOverwritesAFile
                 std::adjacent_find(found.begin(), found.end()) == found.end())
         << testing::PrintToString(found);
     for (int waited : waitedFor) EXPECT_EQ(std::count(found.begin(), found.end(), waited), 1) << "image " << waited;
+}
+
+TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {
+    auto app = StartRecording();
+    const std::wstring picture = dir / L"x11.bmp";
+    recording::WriteBmpFile(picture, Picture(1), recording::BmpFormat::Bits24);
+    if (!testsupport::CopyInX11Program(picture, L"image/bmp")) GTEST_SKIP() << "needs Wine and xclip";
+    ASSERT_TRUE(WaitForImage(0, 1));
+    // The bridge announces it twice; a second file would come within this time.
+    testsupport::PumpFor(1500);
+    EXPECT_EQ(FileCount(), 1);
+
+    // Copying the same picture again is a new copy and a new file.
+    ASSERT_TRUE(testsupport::CopyInX11Program(picture, L"image/bmp"));
+    ASSERT_TRUE(WaitForImage(1, 1));
+    testsupport::PumpFor(1500);
+    EXPECT_EQ(FileCount(), 2);
+    ASSERT_EQ(app->Close(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
+#include "ui/Handles.h"
 
 namespace testsupport {
 
@@ -128,6 +129,51 @@ void SendCtrlAltKey(WORD key) {
         inputs[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
     }
     ::SendInput(6, inputs, sizeof(INPUT));
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+namespace {
+
+// Under Wine: the Unix path of a file, for a Unix program to read; empty elsewhere.
+std::string UnixPath(const std::wstring& path) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!toUnix) return {};
+    char* unix = toUnix(path.c_str());
+    if (!unix) return {};
+    std::string result = unix;
+    ::HeapFree(::GetProcessHeap(), 0, unix);
+    return result;
+}
+
+}  // namespace
+
+bool CopyInX11Program(const std::wstring& file, const std::wstring& type) {
+    const std::wstring xclip = L"Z:\\usr\\bin\\xclip";
+    std::string unixFile = UnixPath(file);
+    if (unixFile.empty() || !FileExists(xclip)) return false;
+    std::wstring unixName(unixFile.size(), L'\0');
+    unixName.resize(::MultiByteToWideChar(CP_UTF8, 0, unixFile.data(), static_cast<int>(unixFile.size()),
+                                          unixName.data(), static_cast<int>(unixName.size())));
+    std::wstring command = xclip + L" -selection clipboard -t " + type + L" -i " + unixName;
+    // xclip stays in the background to serve what it copied: it must not hold the test
+    // runner's output open, or the runner waits for it.
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    ui::UniqueFile nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                     OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup{sizeof(startup)};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.get();
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        return false;
+    ::CloseHandle(info.hThread);
+    ::CloseHandle(info.hProcess);
+    return true;
 }
 
 }  // namespace testsupport

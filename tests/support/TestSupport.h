@@ -67,3 +67,12 @@ namespace testsupport {
 void SendCtrlAltKey(WORD key);
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+// Offers the file on the X11 clipboard from an X program (xclip), as a user of a Linux
+// desktop copies, with the MIME type given; false when that cannot be done here (not under
+// Wine, or no xclip).
+bool CopyInX11Program(const std::wstring& file, const std::wstring& type);
+
+}  // namespace testsupport
