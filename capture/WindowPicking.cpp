@@ -37,6 +37,14 @@ void XorFrame(const RECT& r) {
     ::SetROP2(screen.get(), oldMode);
 }
 
+// The activation on release repaints the window's frame and caption, and may do so between
+// the frame's last two exclusive-or draws, which then leave it on the screen. The window
+// paints itself anew, frame and caption included, before its pixels are taken, so the
+// picture is the window as it is.
+void RepaintWholly(HWND window) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 void ShowTaskbarWindow(bool show) { ::ShowWindow(ui::Application().OwnerWindow(), show ? SW_SHOW : SW_HIDE); }
 
 // Posted when the pick lost the mouse capture to an activation it did not ask for.
@@ -118,6 +126,7 @@ void TVantorelForm::FormMouseUp(int, unsigned, int, int) {
         } else {
             SetZOrder(window, HWND_TOPMOST, kEndZOrderFlags);
         }
+        RepaintWholly(window);
         CaptureWindow(window);
         SetZOrder(window, HWND_NOTOPMOST, kEndZOrderFlags);
     }

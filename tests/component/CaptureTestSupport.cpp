@@ -87,9 +87,9 @@ Created CreatePatternWindow(const WindowPlan& plan) {
     HINSTANCE instance = ::GetModuleHandleW(nullptr);
     const RECT& r = plan.rect;
     if (!plan.mdiChild) {
-        HWND window =
-            ::CreateWindowExW(plan.topmost ? WS_EX_TOPMOST : 0, L"CapturePattern", plan.title.c_str(), WS_POPUP, r.left,
-                              r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+        HWND window = ::CreateWindowExW(plan.topmost ? WS_EX_TOPMOST : 0, L"CapturePattern", plan.title.c_str(),
+                                        plan.framed ? WS_OVERLAPPEDWINDOW : WS_POPUP, r.left, r.top, r.right - r.left,
+                                        r.bottom - r.top, nullptr, nullptr, instance, nullptr);
         ::SetWindowLongPtrW(window, GWLP_USERDATA, plan.seed);
         ::ShowWindow(window, SW_SHOWNOACTIVATE);
         return {window, nullptr};

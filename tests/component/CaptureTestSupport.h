@@ -23,6 +23,7 @@ struct WindowPlan {
     std::wstring title;
     bool topmost = false;
     bool mdiChild = false;  // an MDI frame at rect holding one MDI child painted with the pattern
+    bool framed = false;    // a caption and sizing border drawn by the system around the pattern
 };
 
 // Pattern windows, created, shown and served by a thread of their own.

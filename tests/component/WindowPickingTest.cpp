@@ -137,3 +137,27 @@ TEST_F(WindowPicking, AnMdiChildIsCapturedAsItself) {
     EXPECT_EQ(PatternMismatches(Crop(image, inside), 8, 0, 0), 0);
     EXPECT_TRUE(MainWindowVisible());
 }
+
+TEST_F(WindowPicking, APickedWindowIsCapturedAsItIsWithoutThePickFrame) {
+    PatternWindows windows({{{200, 680, 620, 1000}, 6, L"Framed", false, false, true}});
+    TVantorelForm& f = StartWith(false, true, false);  // shown and in front after the pick
+    RECT r{};
+    ::GetWindowRect(windows[0], &r);
+    // How the window looks behind the main window, caption and all.
+    ::SetForegroundWindow(f.Handle());
+    testsupport::PumpFor(300);
+    ui::TBitmap behind = GrabScreen(r);
+    ASSERT_TRUE(BringToFront(windows[0]));
+    f.CaptureWindow(windows[0]);
+    ui::TBitmap plain = ClipboardImage();
+    ASSERT_EQ(plain.Width(), r.right - r.left);
+
+    Arm(f);
+    Pick(f, {{r.left + 60, r.top + 80}, {r.left + 90, r.top + 120}});
+    ui::TBitmap picked = ClipboardImage();
+    EXPECT_EQ(f.FWindowName, L"Framed");
+    EXPECT_EQ(DifferentPixels(picked, plain), 0);
+    // And nothing of the frame stays on the screen.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return DifferentPixels(GrabScreen(r), behind) == 0; }, 2000))
+        << DifferentPixels(GrabScreen(r), behind);
+}
