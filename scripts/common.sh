@@ -11,10 +11,28 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: the program needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# Code page 932 inside Wine follows the Unix locale.
-export LC_ALL=ja_JP.UTF-8
+# Code page 932 inside Wine follows the Unix locale. Only Wine programs get it: apt, cmake
+# and ctest keep the user's language, and nothing names the locale before it exists.
+WINE_LOCALE=ja_JP.UTF-8
 
 log() { printf '[vantorel] %s\n' "$*" >&2; }
+
+# Runs a long step with one line saying what it does. Its output goes to a log, which is
+# shown in full when the step fails.
+quietly() {
+  local what=$1 log_file=$2
+  shift 2
+  log "$what"
+  mkdir -p "$(dirname "$log_file")"
+  if ! "$@" >"$log_file" 2>&1; then
+    cat "$log_file" >&2
+    log "failed: $what (the output above is kept in $log_file)"
+    return 1
+  fi
+}
+
+# A Wine program (wine64 itself, wineboot, reg, a test) in the Japanese locale.
+run_wine() { LC_ALL=$WINE_LOCALE "$WINE64" "$@"; }
 
 # Starts a private Xvfb when there is no usable display; sets DISPLAY.
 ensure_display() {
@@ -34,7 +52,7 @@ ensure_display() {
   exit 1
 }
 
-reg_add() { "$WINE64" reg add "$@" /f >/dev/null; }
+reg_add() { run_wine reg add "$@" /f >/dev/null; }
 
 # Creates the private Wine prefix once: frames drawn by Wine (no 2 s waits without a
 # window manager) and the Japanese interface font mapped to an installed one.
@@ -42,10 +60,10 @@ ensure_prefix() {
   if [ -f "$WINEPREFIX/.vantorel-ready" ]; then
     return
   fi
-  log "creating Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  "$WINE64" wineboot -i >/dev/null 2>&1
+  quietly "creating the Wine prefix $WINEPREFIX (about 10 s)" "$VANTOREL_BUILD/logs/wineboot.log" \
+    run_wine wineboot -i
   reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
   reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic'
@@ -64,8 +82,8 @@ start_wineserver() {
 
 # Starts Wine's desktop with no inherited pipes and keeps it up with one idle program.
 start_desktop() {
-  "$WINE64" "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
-  "$WINE64" "$VANTOREL_WIN/wintool.exe" desktop >/dev/null 2>&1 || true
+  run_wine "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
+  run_wine "$VANTOREL_WIN/wintool.exe" desktop >/dev/null 2>&1 || true
 }
 
 stop_wine() {

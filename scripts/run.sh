@@ -21,14 +21,14 @@ cp "$VANTOREL_WIN/Vantorel.exe" "$app_dir/"
 
 if [ -z "$shot" ]; then
   log "Vantorel runs on display $DISPLAY; settings and history go to $app_dir"
-  "$WINE64" "$app_dir/Vantorel.exe"
+  run_wine "$app_dir/Vantorel.exe"
   exit 0
 fi
 
-"$WINE64" "$app_dir/Vantorel.exe" &
+run_wine "$app_dir/Vantorel.exe" &
 app=$!
 sleep "${VANTOREL_SHOT_DELAY:-6}"
 import -window root "$shot"
 log "screenshot saved to $shot"
-"$WINE64" "$VANTOREL_WIN/wintool.exe" close Vantorel
+run_wine "$VANTOREL_WIN/wintool.exe" close Vantorel
 wait "$app"

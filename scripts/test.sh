@@ -10,5 +10,6 @@ prepare_wine
 trap stop_wine EXIT
 start_desktop
 
+log "running the tests under Wine (component_tests alone takes about a minute)"
 cd "$VANTOREL_WIN"
 ctest --output-on-failure --timeout 900 "$@"
