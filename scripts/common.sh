@@ -14,6 +14,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Code page 932 inside Wine follows the Unix locale. Only Wine programs get it: apt, cmake
 # and ctest keep the user's language, and nothing names the locale before it exists.
 WINE_LOCALE=ja_JP.UTF-8
+# Debian's fonts-wine puts Wine's own fonts here, where this Wine build does not look.
+WINE_FONT_DIR=/usr/share/wine/fonts
 
 log() { printf '[vantorel] %s\n' "$*" >&2; }
 
@@ -54,23 +56,32 @@ ensure_display() {
 
 reg_add() { run_wine reg add "$@" /f >/dev/null; }
 
-# Creates the private Wine prefix once: frames drawn by Wine (no 2 s waits without a
-# window manager) and the Japanese interface font mapped to an installed one.
+# Raise it when ensure_prefix sets up more: older prefixes are then made afresh.
+PREFIX_VERSION=2
+
+# Creates the private Wine prefix: frames drawn by Wine (no 2 s waits without a window
+# manager), Wine's own fonts (Marlett draws the title bar buttons), and the Japanese
+# interface fonts mapped to installed ones.
 ensure_prefix() {
-  if [ -f "$WINEPREFIX/.vantorel-ready" ]; then
+  local stamp=$WINEPREFIX/.vantorel-ready
+  if [ "$(cat "$stamp" 2>/dev/null)" = "$PREFIX_VERSION" ]; then
     return
   fi
+  "$WINESERVER64" -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
   quietly "creating the Wine prefix $WINEPREFIX (about 10 s)" "$VANTOREL_BUILD/logs/wineboot.log" \
     run_wine wineboot -i
   reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+  reg_add 'HKCU\Software\Wine\Fonts' /v Path /t REG_SZ /d "Z:${WINE_FONT_DIR//\//\\}"
+  # Titles and menus use "MS Shell Dlg", which code page 932 turns into "MS UI Gothic".
+  reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /t REG_SZ /d 'IPAPGothic'
   reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic'
   reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 'ＭＳ ゴシック' /t REG_SZ /d 'IPAGothic'
   "$WINESERVER64" -w
-  touch "$WINEPREFIX/.vantorel-ready"
+  echo "$PREFIX_VERSION" >"$stamp"
 }
 
 # A persistent server, so the desktop process and the clipboard survive between programs.
