@@ -1,11 +1,13 @@
 // What the tool rows of the ClipBoard page show: whole label texts clear of their fields,
 // every control inside its row, whole numbers in the spin edits, and whole character cells
-// (an underscore sits below the baseline) in every edit field.
+// (an underscore sits below the baseline) in every edit field. And in the menus, shortcuts
+// clear of their captions.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "component/CaptureTestSupport.h"
@@ -160,4 +162,91 @@ TEST_F(MainFormLayout, EditFieldsShowTheWholeCharacterCell) {
         }
         EXPECT_GT(ink, 0);
     }
+}
+
+namespace {
+
+// For each item of a shown popup menu with a shortcut: the widest blank run of columns
+// between its first and last drawn pixel (-1 when the item cannot be seen). Captions and
+// shortcuts hold no blank as wide as an em, so an em or more is the gap between them.
+std::vector<int> ShortCutGaps(HMENU menu) {
+    std::vector<int> gaps;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = L"";
+        ::GetMenuStringW(menu, i, text, 128, MF_BYPOSITION);
+        if (!wcschr(text, L'\t')) continue;
+        RECT item;
+        if (!::GetMenuItemRect(nullptr, menu, i, &item)) {
+            gaps.push_back(-1);
+            continue;
+        }
+        ui::TBitmap seen = capturetest::GrabScreen(item);
+        uint32_t background = seen.Pixel(1, seen.Height() / 2);
+        int widest = 0, run = 0;
+        bool inked = false;
+        for (int x = 0; x < seen.Width(); ++x) {
+            bool ink = false;
+            for (int y = 0; y < seen.Height() && !ink; ++y) ink = seen.Pixel(x, y) != background;
+            if (!ink) {
+                ++run;
+                continue;
+            }
+            if (inked) widest = std::max(widest, run);
+            inked = true;
+            run = 0;
+        }
+        gaps.push_back(widest);
+    }
+    return gaps;
+}
+
+// Opens a menu with show (which returns when the menu closes) and measures it while shown.
+std::vector<int> ShortCutGapsOf(const std::function<void()>& show, const std::function<HMENU()>& shown) {
+    std::vector<int> gaps;
+    testsupport::RunLater(300, [&] {
+        gaps = ShortCutGaps(shown());
+        ::EndMenu();
+    });
+    show();
+    return gaps;
+}
+
+int MenuFontEm() {
+    NONCLIENTMETRICSW metrics{sizeof(metrics)};
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    ui::UniqueFont font(::CreateFontIndirectW(&metrics.lfMenuFont));
+    ui::WindowDC screen(nullptr);
+    ui::SelectObjectScope select(screen.get(), font.get());
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(screen.get(), &tm);
+    return tm.tmHeight - tm.tmInternalLeading;
+}
+
+}  // namespace
+
+TEST_F(MainFormLayout, MenuShortCutsStandAnEmClearOfEveryCaption) {
+    TVantorelForm& f = Start();
+    f.Show();
+    std::vector<HMENU> popups;
+    HMENU bar = f.MainMenu1.Handle();
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        HMENU popup = ::GetSubMenu(bar, i);
+        popups.push_back(popup);
+        for (int j = 0; j < ::GetMenuItemCount(popup); ++j) {
+            if (HMENU sub = ::GetSubMenu(popup, j)) popups.push_back(sub);
+        }
+    }
+    std::vector<int> gaps;
+    for (HMENU popup : popups) {
+        auto shown = ShortCutGapsOf([&] { ::TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, f.Handle(), nullptr); },
+                                    [&] { return popup; });
+        gaps.insert(gaps.end(), shown.begin(), shown.end());
+    }
+    auto tray =
+        ShortCutGapsOf([&] { f.TaskbarMenu.Popup(f.Handle(), 100, 100); }, [&] { return f.TaskbarMenu.ShownHandle(); });
+    gaps.insert(gaps.end(), tray.begin(), tray.end());
+
+    EXPECT_FALSE(gaps.empty());
+    int em = MenuFontEm();
+    for (int gap : gaps) EXPECT_GE(gap, em);
 }
