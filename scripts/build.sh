@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$VANTOREL_ROOT/scripts/setup.sh"
-log "building Vantorel, its tests and benchmarks in $VANTOREL_WIN"
+log "building Vantorel, its tests and benchmarks in $VANTOREL_WIN (minutes the first time)"
 cmake -S "$VANTOREL_ROOT" -B "$VANTOREL_WIN" -G "Unix Makefiles" \
   -DCMAKE_TOOLCHAIN_FILE="$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$VANTOREL_DEPS/libjpeg-turbo" \

@@ -52,7 +52,7 @@ build_libjpeg_turbo() {
     apt-get source -q libjpeg-turbo)
   local dir
   dir=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
-  quietly "building libjpeg-turbo for Windows x64 (about a minute)" "$LOGS/libjpeg-build.log" \
+  quietly "building libjpeg-turbo for Windows x64 (about half a minute)" "$LOGS/libjpeg-build.log" \
     compile_libjpeg_turbo "$dir" "$src/build" "$prefix"
 }
 
