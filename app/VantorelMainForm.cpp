@@ -1,5 +1,7 @@
 #include "app/VantorelMainForm.h"
 
+#include <algorithm>
+
 #include "capture/VantorelCaptureForm.h"
 
 #include "resources/Pictures.h"
@@ -18,6 +20,32 @@ ui::TForm::Params MainFormParams() {
 constexpr int kRow1 = 6, kRow2 = 32, kHistoryRow = 64;
 constexpr int kEditHeight = 21, kButtonHeight = 24, kComboDrop = 200;
 constexpr int kLabelTop = 4;  // labels sit a little lower than the field beside them
+constexpr int kMargin = 8;    // from the panel's left edge to the first labels
+constexpr int kLabelGap = 4;  // from the end of a label's text to its field
+constexpr int kGap = 8;       // between one control, or label and field, and the next
+
+// Places the controls of one row from left to right; only their left edges change.
+class RowLayout {
+public:
+    explicit RowLayout(int left) : x_(left) {}
+    RowLayout& Then(ui::TControl& control) {
+        Place(control, kGap);
+        return *this;
+    }
+    // A label as wide as its text, then its field.
+    RowLayout& Labelled(ui::TLabel& label, ui::TControl& field) {
+        label.FitToText();
+        Place(label, kLabelGap);
+        return Then(field);
+    }
+
+private:
+    void Place(ui::TControl& control, int gapAfter) {
+        control.SetBounds(x_, control.Top(), control.Width(), control.Height());
+        x_ += control.Width() + gapAfter;
+    }
+    int x_;
+};
 
 }  // namespace
 
@@ -28,29 +56,29 @@ TVantorelForm::TVantorelForm()
       TabSheetClipBoard(&PageControlVantorel, L"ClipBoard"),
       Panel1(&TabSheetClipBoard, TAlign::Top, 0, 0, 0, 89, {TBevel::Lowered, TBevel::None}),
       Panel2(&Panel1, TAlign::Top, 0, 0, 0, 58),
-      Label1(&Panel2, L"Fo&lder", 8, kRow1 + kLabelTop, 46, 16),
-      EditFolder(&Panel2, 60, kRow1, 330, kEditHeight),
-      BitBtnBrowse(&Panel2, L"参照(&B)", 396, kRow1 - 2, 84, kButtonHeight),
-      BitBtnRecording(&Panel2, L"記録開始(&S)", 486, kRow1 - 2, 108, kButtonHeight),
-      CheckBoxHideWindow(&Panel2, L"隠す(&i)", 604, kRow1, 80, kEditHeight),
-      Label2(&Panel2, L"&Name", 8, kRow2 + kLabelTop, 46, 16),
-      EditName(&Panel2, 60, kRow2, 90, kEditHeight),
-      Label3(&Panel2, L"No&.", 158, kRow2 + kLabelTop, 24, 16),
-      CSpinEditNo(&Panel2, 184, kRow2, 58, kEditHeight, 0, 99999, 0),
-      Label4(&Panel2, L"St&ep", 250, kRow2 + kLabelTop, 30, 16),
-      CSpinEditStep(&Panel2, 282, kRow2, 50, kEditHeight, 0, 100, 1),
-      BitBtnReset(&Panel2, L"ﾘｾｯﾄ(&R)", 338, kRow2 - 2, 80, kButtonHeight),
-      Label7(&Panel2, L"&Delay", 426, kRow2 + kLabelTop, 34, 16),
-      CSpinEditDelay(&Panel2, 462, kRow2, 62, kEditHeight, 500, 5000, 1000),
-      Label9(&Panel2, L"T&ype", 532, kRow2 + kLabelTop, 30, 16),
-      ComboBoxType(&Panel2, 564, kRow2, 62, kComboDrop),
-      Label8(&Panel2, L"&Precision", 634, kRow2 + kLabelTop, 52, 16),
-      ComboBoxBits(&Panel2, 688, kRow2, 84, kComboDrop),
-      Label5(&Panel1, L"&Text", 8, kHistoryRow + kLabelTop - 4, 46, 16),
-      ComboBoxClipboardText(&Panel1, 60, kHistoryRow - 4, 470, kComboDrop),
-      Label6(&Panel1, L"Ma&xRows", 540, kHistoryRow + kLabelTop - 4, 52, 16),
-      CSpinEditMaxRows(&Panel1, 594, kHistoryRow - 4, 60, kEditHeight, 5, 1000, 5),
-      CheckTextClip(&Panel1, L"履歴を保存(&Z)", 664, kHistoryRow - 4, 112, kEditHeight),
+      Label1(&Panel2, L"Fo&lder", kMargin, kRow1 + kLabelTop, 0, 16),
+      EditFolder(&Panel2, 0, kRow1, 330, kEditHeight),
+      BitBtnBrowse(&Panel2, L"参照(&B)", 0, kRow1 - 2, 84, kButtonHeight),
+      BitBtnRecording(&Panel2, L"記録開始(&S)", 0, kRow1 - 2, 108, kButtonHeight),
+      CheckBoxHideWindow(&Panel2, L"隠す(&i)", 0, kRow1, 80, kEditHeight),
+      Label2(&Panel2, L"&Name", kMargin, kRow2 + kLabelTop, 0, 16),
+      EditName(&Panel2, 0, kRow2, 90, kEditHeight),
+      Label3(&Panel2, L"No&.", 0, kRow2 + kLabelTop, 0, 16),
+      CSpinEditNo(&Panel2, 0, kRow2, 58, kEditHeight, 0, 99999, 0),
+      Label4(&Panel2, L"St&ep", 0, kRow2 + kLabelTop, 0, 16),
+      CSpinEditStep(&Panel2, 0, kRow2, 50, kEditHeight, 0, 100, 1),
+      BitBtnReset(&Panel2, L"ﾘｾｯﾄ(&R)", 0, kRow2 - 2, 80, kButtonHeight),
+      Label7(&Panel2, L"&Delay", 0, kRow2 + kLabelTop, 0, 16),
+      CSpinEditDelay(&Panel2, 0, kRow2, 62, kEditHeight, 500, 5000, 1000),
+      Label9(&Panel2, L"T&ype", 0, kRow2 + kLabelTop, 0, 16),
+      ComboBoxType(&Panel2, 0, kRow2, 62, kComboDrop),
+      Label8(&Panel2, L"&Precision", 0, kRow2 + kLabelTop, 0, 16),
+      ComboBoxBits(&Panel2, 0, kRow2, 84, kComboDrop),
+      Label5(&Panel1, L"&Text", kMargin, kHistoryRow + kLabelTop - 4, 0, 16),
+      ComboBoxClipboardText(&Panel1, 0, kHistoryRow - 4, 470, kComboDrop),
+      Label6(&Panel1, L"Ma&xRows", 0, kHistoryRow + kLabelTop - 4, 0, 16),
+      CSpinEditMaxRows(&Panel1, 0, kHistoryRow - 4, 60, kEditHeight, 5, 1000, 5),
+      CheckTextClip(&Panel1, L"履歴を保存(&Z)", 0, kHistoryRow - 4, 112, kEditHeight),
       ScrollBox1(&TabSheetClipBoard, TAlign::Client),
       ImageCurrent(&ScrollBox1, TAlign::None, 0, 0, 0, 0, {.autoSize = true}),
       TabSheetViewer(&PageControlVantorel, L"Viewer"),
@@ -79,6 +107,7 @@ TVantorelForm::TVantorelForm()
     SetMenu(&MainMenu1);
     SetBounds(120, 80, 790, 571);
     BuildGlyphs();
+    ArrangeToolRows();
 
     CheckBoxHideWindow.SetState(1);
     CheckTextClip.SetState(1);
@@ -123,6 +152,24 @@ void TVantorelForm::WireEvents() {
         if (m.WParam) EndSession();
     };
     WireCaptureEvents();
+}
+
+// Labels are as wide as their texts in the form's font; the first fields of the three rows
+// share one column. The No. field has room for five digits.
+void TVantorelForm::ArrangeToolRows() {
+    for (ui::TLabel* label : {&Label1, &Label2, &Label5}) label->FitToText();
+    int column = kMargin + std::max({Label1.Width(), Label2.Width(), Label5.Width()}) + kLabelGap;
+    CSpinEditNo.FitDigits(5);
+    RowLayout(column).Then(EditFolder).Then(BitBtnBrowse).Then(BitBtnRecording).Then(CheckBoxHideWindow);
+    RowLayout(column)
+        .Then(EditName)
+        .Labelled(Label3, CSpinEditNo)
+        .Labelled(Label4, CSpinEditStep)
+        .Then(BitBtnReset)
+        .Labelled(Label7, CSpinEditDelay)
+        .Labelled(Label9, ComboBoxType)
+        .Labelled(Label8, ComboBoxBits);
+    RowLayout(column).Then(ComboBoxClipboardText).Labelled(Label6, CSpinEditMaxRows).Then(CheckTextClip);
 }
 
 void TVantorelForm::BuildGlyphs() {

@@ -224,6 +224,7 @@ private:
     // The menu items the Viewer page hides while it is shown.
     std::vector<ui::TMenuItem*> viewerHiddenItems_;
     void BuildGlyphs();
+    void ArrangeToolRows();
     void AddTrayIcon();
     void RemoveTrayIcon();
     void RegisterHotKeys();

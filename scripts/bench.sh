@@ -11,7 +11,7 @@ for bench in "$VANTOREL_WIN"/bench/*.exe; do
   log "$(basename "$bench")"
   # Wine's helper processes must not hold our output pipe: go through a file.
   out=$(mktemp)
-  "$WINE64" "$bench" >"$out" 2>&1 || true
+  run_wine "$bench" >"$out" 2>&1 || true
   cat "$out"
   rm -f "$out"
 done

@@ -11,10 +11,30 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko installers: the program needs neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# Code page 932 inside Wine follows the Unix locale.
-export LC_ALL=ja_JP.UTF-8
+# Code page 932 inside Wine follows the Unix locale. Only Wine programs get it: apt, cmake
+# and ctest keep the user's language, and nothing names the locale before it exists.
+WINE_LOCALE=ja_JP.UTF-8
+# Debian's fonts-wine puts Wine's own fonts here, where this Wine build does not look.
+WINE_FONT_DIR=/usr/share/wine/fonts
 
 log() { printf '[vantorel] %s\n' "$*" >&2; }
+
+# Runs a long step with one line saying what it does. Its output goes to a log, which is
+# shown in full when the step fails.
+quietly() {
+  local what=$1 log_file=$2
+  shift 2
+  log "$what"
+  mkdir -p "$(dirname "$log_file")"
+  if ! "$@" >"$log_file" 2>&1; then
+    cat "$log_file" >&2
+    log "failed: $what (the output above is kept in $log_file)"
+    return 1
+  fi
+}
+
+# A Wine program (wine64 itself, wineboot, reg, a test) in the Japanese locale.
+run_wine() { LC_ALL=$WINE_LOCALE "$WINE64" "$@"; }
 
 # Starts a private Xvfb when there is no usable display; sets DISPLAY.
 ensure_display() {
@@ -34,25 +54,34 @@ ensure_display() {
   exit 1
 }
 
-reg_add() { "$WINE64" reg add "$@" /f >/dev/null; }
+reg_add() { run_wine reg add "$@" /f >/dev/null; }
 
-# Creates the private Wine prefix once: frames drawn by Wine (no 2 s waits without a
-# window manager) and the Japanese interface font mapped to an installed one.
+# Raise it when ensure_prefix sets up more: older prefixes are then made afresh.
+PREFIX_VERSION=2
+
+# Creates the private Wine prefix: frames drawn by Wine (no 2 s waits without a window
+# manager), Wine's own fonts (Marlett draws the title bar buttons), and the Japanese
+# interface fonts mapped to installed ones.
 ensure_prefix() {
-  if [ -f "$WINEPREFIX/.vantorel-ready" ]; then
+  local stamp=$WINEPREFIX/.vantorel-ready
+  if [ "$(cat "$stamp" 2>/dev/null)" = "$PREFIX_VERSION" ]; then
     return
   fi
-  log "creating Wine prefix $WINEPREFIX"
+  "$WINESERVER64" -k >/dev/null 2>&1 || true
   rm -rf "$WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  "$WINE64" wineboot -i >/dev/null 2>&1
+  quietly "creating the Wine prefix $WINEPREFIX (about 10 s)" "$VANTOREL_BUILD/logs/wineboot.log" \
+    run_wine wineboot -i
   reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+  reg_add 'HKCU\Software\Wine\Fonts' /v Path /t REG_SZ /d "Z:${WINE_FONT_DIR//\//\\}"
+  # Titles and menus use "MS Shell Dlg", which code page 932 turns into "MS UI Gothic".
+  reg_add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /t REG_SZ /d 'IPAPGothic'
   reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 'ＭＳ Ｐゴシック' /t REG_SZ /d 'IPAPGothic'
   reg_add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v 'ＭＳ ゴシック' /t REG_SZ /d 'IPAGothic'
   "$WINESERVER64" -w
-  touch "$WINEPREFIX/.vantorel-ready"
+  echo "$PREFIX_VERSION" >"$stamp"
 }
 
 # A persistent server, so the desktop process and the clipboard survive between programs.
@@ -64,8 +93,8 @@ start_wineserver() {
 
 # Starts Wine's desktop with no inherited pipes and keeps it up with one idle program.
 start_desktop() {
-  "$WINE64" "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
-  "$WINE64" "$VANTOREL_WIN/wintool.exe" desktop >/dev/null 2>&1 || true
+  run_wine "$VANTOREL_WIN/wintool.exe" idle >/dev/null 2>&1 &
+  run_wine "$VANTOREL_WIN/wintool.exe" desktop >/dev/null 2>&1 || true
 }
 
 stop_wine() {

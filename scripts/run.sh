@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and starts Vantorel under Wine.
 #   scripts/run.sh                     run on $DISPLAY, or on a virtual display
-#   scripts/run.sh --screenshot FILE   save a PNG of the screen a few seconds after
-#                                      start-up, then close Vantorel with WM_CLOSE
+#   scripts/run.sh --screenshot FILE   save a PNG of the screen once Vantorel's window is up
+#                                      (and VANTOREL_SHOT_DELAY seconds more, 2 by default),
+#                                      then close Vantorel with WM_CLOSE and wait for its exit
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -21,14 +22,29 @@ cp "$VANTOREL_WIN/Vantorel.exe" "$app_dir/"
 
 if [ -z "$shot" ]; then
   log "Vantorel runs on display $DISPLAY; settings and history go to $app_dir"
-  "$WINE64" "$app_dir/Vantorel.exe"
+  run_wine "$app_dir/Vantorel.exe"
   exit 0
 fi
 
-"$WINE64" "$app_dir/Vantorel.exe" &
+fail() {
+  log "$*"
+  exit 1
+}
+wintool() { run_wine "$VANTOREL_WIN/wintool.exe" "$@"; }
+
+run_wine "$app_dir/Vantorel.exe" &
 app=$!
-sleep "${VANTOREL_SHOT_DELAY:-6}"
+wintool wait TVantorelForm || fail "Vantorel's window did not appear"
+sleep "${VANTOREL_SHOT_DELAY:-2}"
 import -window root "$shot"
 log "screenshot saved to $shot"
-"$WINE64" "$VANTOREL_WIN/wintool.exe" close Vantorel
-wait "$app"
+
+wintool close TVantorelForm || fail "Vantorel's window is gone before WM_CLOSE"
+# Vantorel writes its settings on the way out; give it time to finish.
+for _ in $(seq 1 300); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "Vantorel did not exit within 30 s of WM_CLOSE"
+wait "$app" || fail "Vantorel exited with status $?"
+log "Vantorel closed; settings in $app_dir/Vantorel.INI"

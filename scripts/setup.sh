@@ -16,15 +16,15 @@ install_packages() {
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return
-  log "installing ${missing[*]}"
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  quietly "updating the package lists" "$LOGS/apt-update.log" apt-get update -q
+  quietly "installing ${missing[*]} (a few minutes)" "$LOGS/apt-install.log" \
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 ensure_locale() {
   locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' && return
-  log "generating ja_JP.UTF-8"
-  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  quietly "generating the locale ja_JP.UTF-8 for Wine" "$LOGS/localedef.log" \
+    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
 }
 
 ensure_deb_src() {
@@ -39,7 +39,7 @@ ensure_deb_src() {
     grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
       >/etc/apt/sources.list.d/vantorel-src.list
   fi
-  apt-get update -q
+  quietly "updating the package lists" "$LOGS/apt-update.log" apt-get update -q
 }
 
 build_libjpeg_turbo() {
@@ -48,19 +48,25 @@ build_libjpeg_turbo() {
   ensure_deb_src
   local src=$VANTOREL_DEPS/src
   rm -rf "$src" && mkdir -p "$src"
-  log "fetching libjpeg-turbo sources"
-  (cd "$src" && apt-get source -q libjpeg-turbo >/dev/null 2>&1)
+  (cd "$src" && quietly "fetching the libjpeg-turbo sources" "$LOGS/libjpeg-source.log" \
+    apt-get source -q libjpeg-turbo)
   local dir
   dir=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
-  log "building libjpeg-turbo for Windows x64"
-  cmake -S "$dir" -B "$src/build" -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
-    -DCMAKE_INSTALL_PREFIX="$prefix" >"$src/configure.log"
-  cmake --build "$src/build" -j"$(nproc)" >"$src/build.log"
-  cmake --install "$src/build" >/dev/null
+  quietly "building libjpeg-turbo for Windows x64 (about half a minute)" "$LOGS/libjpeg-build.log" \
+    compile_libjpeg_turbo "$dir" "$src/build" "$prefix"
 }
 
+compile_libjpeg_turbo() {
+  local dir=$1 build=$2 prefix=$3
+  cmake -S "$dir" -B "$build" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
+    -DCMAKE_INSTALL_PREFIX="$prefix" &&
+    cmake --build "$build" -j"$(nproc)" &&
+    cmake --install "$build"
+}
+
+LOGS=$VANTOREL_BUILD/logs
 install_packages
 ensure_locale
 mkdir -p "$VANTOREL_DEPS"

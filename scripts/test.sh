@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test under Wine on a private display.
+# Installs what is missing, builds, runs every test under Wine on a private display, then
+# checks that scripts/run.sh --screenshot works. Arguments go to ctest.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$VANTOREL_ROOT/scripts/build.sh"
@@ -10,5 +11,10 @@ prepare_wine
 trap stop_wine EXIT
 start_desktop
 
-cd "$VANTOREL_WIN"
-ctest --output-on-failure --timeout 900 "$@"
+log "running the tests under Wine (component_tests alone takes about a minute)"
+(cd "$VANTOREL_WIN" && ctest --output-on-failure --timeout 900 "$@")
+
+# run.sh starts a Wine server of its own, which ends any other: only after ctest.
+stop_wine
+trap - EXIT
+"$VANTOREL_ROOT/tests/scripts/check_run_screenshot.sh"

@@ -8,6 +8,7 @@
 
 #include "ui/Application.h"
 #include "ui/Exception.h"
+#include "ui/Handles.h"
 
 namespace ui {
 
@@ -186,6 +187,14 @@ void TControl::SetBounds(int left, int top, int width, int height) {
         ::SetWindowPos(hwnd_, nullptr, left, top, Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (parent_) parent_->ChildBoundsChanged(this);
+}
+
+SIZE TextExtent(HWND wnd, const std::wstring& text) {
+    WindowDC dc(wnd);
+    SelectObjectScope font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, 0, 0};
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    return {r.right - r.left, r.bottom - r.top};
 }
 
 void TControl::Resized() {

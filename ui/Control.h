@@ -33,7 +33,7 @@ public:
     int Top() const { return bounds_.top; }
     int Width() const { return bounds_.right - bounds_.left; }
     int Height() const { return bounds_.bottom - bounds_.top; }
-    void SetBounds(int left, int top, int width, int height);
+    virtual void SetBounds(int left, int top, int width, int height);
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
@@ -108,6 +108,10 @@ protected:
 private:
     std::vector<TControl*> children_;
 };
+
+// The size of a single line of text in the window's font; "&" marks a mnemonic and takes
+// no room of its own.
+SIZE TextExtent(HWND wnd, const std::wstring& text);
 
 // Registers (once) a window class of ours that uses the common window procedure.
 const wchar_t* OwnWindowClass(const wchar_t* name, UINT style = CS_DBLCLKS,

@@ -97,7 +97,9 @@ void TMenuItem::AppendTo(HMENU menu) const {
             continue;
         }
         std::wstring text = item->caption_;
-        if (item->shortCut_.key) text += L"\t" + ShortCutToText(item->shortCut_);
+        // Wine starts the shortcut column right where the longest caption ends: an
+        // ideographic space (one em) keeps the two apart.
+        if (item->shortCut_.key) text += L"\u3000\t" + ShortCutToText(item->shortCut_);
         UINT flags = MF_STRING | (item->checked_ ? MF_CHECKED : 0);
         if (item->items_.empty()) {
             ::AppendMenuW(menu, flags, item->command_, text.c_str());

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "ui/Text.h"
 
@@ -17,9 +18,30 @@ TCSpinEdit::TCSpinEdit(TWinContainer* parent, int left, int top, int width, int 
         ::CreateWindowExW(0, UPDOWN_CLASSW, L"",
                           WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_SETBUDDYINT, 0,
                           0, 0, 0, ::GetParent(Handle()), nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    ::SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
+    AttachArrows();
     ::SendMessageW(upDown_, UDM_SETRANGE32, min_, max_);
     SetValue(value);
+}
+
+void TCSpinEdit::AttachArrows() {
+    // Taking the edit as its buddy puts the arrows at its right and narrows it by their width.
+    ::SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
+}
+
+void TCSpinEdit::SetBounds(int left, int top, int width, int height) {
+    if (left == Left() && top == Top() && width == Width() && height == Height()) return;
+    TControl::SetBounds(left, top, width, height);
+    AttachArrows();
+}
+
+void TCSpinEdit::FitDigits(int digits) {
+    RECT edit, text, arrows;
+    ::GetWindowRect(Handle(), &edit);
+    ::SendMessageW(Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    ::GetWindowRect(upDown_, &arrows);
+    // Borders and margins of the edit, the arrows, and a pixel for the caret after the last digit.
+    int frame = (edit.right - edit.left) - (text.right - text.left) + (arrows.right - arrows.left) + 1;
+    SetWidth(TextExtent(Handle(), std::wstring(static_cast<size_t>(digits), L'9')).cx + frame);
 }
 
 int TCSpinEdit::Value() const { return std::clamp(ParseInteger(Text()).value_or(min_), min_, max_); }

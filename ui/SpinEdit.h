@@ -15,9 +15,14 @@ public:
     int Value() const;
     void SetValue(int value);
     void HandleCommand(WORD code) override;
+    // The arrows stay inside the bounds, at their right.
+    void SetBounds(int left, int top, int width, int height) override;
+    // Makes the field just wide enough to show that many digits beside its arrows.
+    void FitDigits(int digits);
 
 private:
-    HWND upDown_ = nullptr;  // a sibling that narrows the edit once; destroyed with the parent
+    void AttachArrows();
+    HWND upDown_ = nullptr;  // a sibling that narrows the edit; destroyed with the parent
     int min_;
     int max_;
 };

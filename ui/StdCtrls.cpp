@@ -13,6 +13,8 @@ TLabel::TLabel(TWinContainer* parent, const std::wstring& caption, int left, int
     SetText(caption);
 }
 
+void TLabel::FitToText() { SetWidth(TextExtent(Handle(), Text()).cx); }
+
 void TLabel::SetUnderline(bool underline) {
     LOGFONTW lf{};
     ::GetObjectW(Parent()->Font(), sizeof(lf), &lf);

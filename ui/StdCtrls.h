@@ -12,6 +12,8 @@ class TBitmap;
 class TLabel : public TControl {
 public:
     TLabel(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height);
+    // Makes the label exactly as wide as its caption.
+    void FitToText();
     void SetFontColor(COLORREF color) { color_ = color; }
     void SetUnderline(bool underline);
     HBRUSH CtlColor(HDC dc) override;

@@ -2,9 +2,12 @@
 //   wintool idle              stay alive (keeps Wine's desktop and clipboard up)
 //   wintool desktop           start Wine's desktop process, then exit
 //   wintool close CLASS       post WM_CLOSE to the first top-level window of that class
+//   wintool wait CLASS        wait (up to 30 s) until a window of that class is shown
+//   wintool menu CLASS KEY    open the window's menu whose mnemonic is KEY, as Alt+KEY does
 //   wintool text TEXT         put text on the clipboard
 #include <windows.h>
 
+#include <cwctype>
 #include <string>
 
 #include "ui/Application.h"
@@ -26,6 +29,21 @@ int wmain(int argc, wchar_t** argv) {
         HWND wnd = ::FindWindowW(argv[2], nullptr);
         if (!wnd) return 1;
         ::PostMessageW(wnd, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (command == L"wait" && argc >= 3) {
+        for (int waited = 0; waited < 30000; waited += 100) {
+            HWND wnd = ::FindWindowW(argv[2], nullptr);
+            if (wnd && ::IsWindowVisible(wnd)) return 0;
+            ::Sleep(100);
+        }
+        return 1;
+    }
+    if (command == L"menu" && argc >= 4) {
+        HWND wnd = ::FindWindowW(argv[2], nullptr);
+        if (!wnd) return 1;
+        ::SetForegroundWindow(wnd);
+        ::PostMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(::towlower(argv[3][0])));
         return 0;
     }
     if (command == L"text" && argc >= 3) {
