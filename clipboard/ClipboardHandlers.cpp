@@ -1,11 +1,9 @@
 // The main window in the clipboard-viewer chain: chain repair, clipboard changes, the
 // shown image and the text history's choosing of an entry.
+#include <utility>
+
 #include "app/VantorelMainForm.h"
 #include "ui/Clipboard.h"
-
-#include <utility>
-
-#include <utility>
 
 void TVantorelForm::WMChangeCBChain(ui::TMessage& msg) {
     auto leaving = reinterpret_cast<HWND>(msg.WParam);

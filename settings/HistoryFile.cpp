@@ -9,20 +9,8 @@
 namespace history {
 
 std::vector<std::wstring> SplitLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find('\0'));
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(ui::FromAnsi(bytes.substr(start)));
-            break;
-        }
-        lines.push_back(ui::FromAnsi(bytes.substr(start, end - start)));
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
-    }
-    return lines;
+    // Shift-JIS never uses CR or LF inside a character: the whole text converts first.
+    return ui::SplitLines(ui::FromAnsi(bytes.substr(0, bytes.find('\0'))));
 }
 
 std::string JoinLines(const std::vector<std::wstring>& entries) {

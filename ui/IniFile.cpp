@@ -54,19 +54,6 @@ std::wstring DecodeText(const std::vector<uint8_t>& bytes, bool& utf16) {
     return FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::vector<std::wstring> SplitIntoLines(std::wstring_view text) {
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find_first_of(L"\r\n", start);
-        if (end == npos) end = text.size();
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-        if (end < text.size() && text[end] == L'\r' && start < text.size() && text[start] == L'\n') ++start;
-    }
-    return lines;
-}
-
 }  // namespace
 
 TIniFile::TIniFile(std::wstring path) : path_(std::move(path)) {
@@ -77,7 +64,7 @@ TIniFile::TIniFile(std::wstring path) : path_(std::move(path)) {
         return;
     }
     try {
-        lines_ = SplitIntoLines(DecodeText(ReadWholeFile(path_), utf16_));
+        lines_ = SplitLines(DecodeText(ReadWholeFile(path_), utf16_));
     } catch (const Exception&) {
         unreadable_ = true;
     }

@@ -24,6 +24,18 @@ std::wstring FromAnsi(std::string_view bytes) {
     return out;
 }
 
+std::vector<std::wstring> SplitLines(std::wstring_view text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+        if (end < text.size() && text[end] == L'\r' && start < text.size() && text[start] == L'\n') ++start;
+    }
+    return lines;
+}
+
 std::wstring FormatMessageText(std::wstring_view pattern, std::wstring_view value) {
     std::wstring out(pattern);
     if (auto at = out.find(L"%s"); at != std::wstring::npos) out.replace(at, 2, value);

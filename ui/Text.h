@@ -4,11 +4,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
 std::string ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view bytes);
+
+// Lines split at CR LF, lone CR and lone LF; a break at the very end adds no line.
+std::vector<std::wstring> SplitLines(std::wstring_view text);
 
 // "%s" in pattern replaced by value (the messages of this program carry one path).
 std::wstring FormatMessageText(std::wstring_view pattern, std::wstring_view value);
