@@ -32,7 +32,7 @@ private:
 void TVantorelForm::WMDrawClipboard(ui::TMessage&) {
     if (FNextClipboardViewer) ::SendMessageW(FNextClipboardViewer, WM_DRAWCLIPBOARD, 0, 0);
     if (FReadingClipboard) {
-        FChangedWhileReading = true;  // looked at once the look under way is over
+        FChangedWhileReading = true;  // looked at once the read under way is over
         return;
     }
     bool changedAgain = false;
@@ -45,7 +45,7 @@ void TVantorelForm::WMDrawClipboard(ui::TMessage&) {
                 newBitmap = TakeClipboardChange();
             }
             changedAgain = FChangedWhileReading;
-            // Outside the look: the recorder's questions let later changes be taken in at once.
+            // Outside the read: the recorder's questions let later changes be taken in at once.
             if (newBitmap && FRecording && PageControlVantorel.ActivePage() == &TabSheetClipBoard) {
                 RecordClipboardImage();
             }
