@@ -108,6 +108,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (modal_) {
                 modalResult_ = mrCancel;
             } else if (Application().MainForm() == this) {
+                // An open menu's loop would swallow the quit message: the menu goes first.
+                ::EndMenu();
                 Hide();
                 Application().Terminate();
             } else {

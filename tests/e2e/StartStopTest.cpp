@@ -76,3 +76,20 @@ TEST(EndToEnd, LoggingOffSavesEverythingAndEndsTheProgram) {
     EXPECT_TRUE(HotKeyFree('A'));
     EXPECT_EQ(app.WaitForExit(), 0);
 }
+
+TEST(EndToEnd, ClosingWhileAMenuIsOpenStillEndsTheProgram) {
+    TempFolder dir;
+    AppProcess app(dir.Path());
+    HWND wnd = app.WaitForMainWindow();
+    ASSERT_NE(wnd, nullptr);
+    ::SetForegroundWindow(wnd);
+    ::PostMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, 'c');  // the Capture menu, as Alt+C opens it
+    ASSERT_TRUE(testsupport::PumpUntil(
+        [&] {
+            GUITHREADINFO info{sizeof(info)};
+            return ::GetGUIThreadInfo(::GetWindowThreadProcessId(wnd, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+        },
+        5000));
+    EXPECT_EQ(app.Close(), 0);
+    EXPECT_TRUE(testsupport::FileExists(dir / L"Vantorel.INI"));
+}
