@@ -92,6 +92,18 @@ void TControl::Detach() {
 }
 
 void TControl::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle) {
+    CreateStockWindow(className, style, exStyle);
+    if (parent_) parent_->AddChild(this);
+}
+
+void TControl::RecreateStock(const wchar_t* className, DWORD style, DWORD exStyle) {
+    // The old window's notifications while it goes (item deletions) still reach this object.
+    if (hwnd_) ::DestroyWindow(hwnd_);
+    CreateStockWindow(className, style, exStyle);
+    if (!visible_) ::ShowWindow(hwnd_, SW_HIDE);
+}
+
+void TControl::CreateStockWindow(const wchar_t* className, DWORD style, DWORD exStyle) {
     HWND parentWnd = parent_ ? parent_->ClientHandle() : nullptr;
     DWORD childStyle = parentWnd ? WS_CHILD : 0;
     HWND wnd = ::CreateWindowExW(exStyle, className, L"", style | childStyle | WS_VISIBLE, bounds_.left, bounds_.top,
@@ -100,10 +112,7 @@ void TControl::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle)
     stock_ = true;
     Attach(wnd);
     ::SetWindowSubclass(wnd, StockSubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    if (parent_) {
-        ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(parent_->Font()), FALSE);
-        parent_->AddChild(this);
-    }
+    if (parent_) ::SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(parent_->Font()), FALSE);
 }
 
 void TControl::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride) {

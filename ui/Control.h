@@ -66,6 +66,8 @@ protected:
     explicit TControl(TWinContainer* parent) : parent_(parent) {}
     // Creates a stock control (subclassed) or a window of one of our own classes.
     void CreateStock(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    // Destroys the stock control's window and makes a new one in its place.
+    void RecreateStock(const wchar_t* className, DWORD style, DWORD exStyle = 0);
     void CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride = nullptr);
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
@@ -77,6 +79,7 @@ private:
     friend LRESULT CALLBACK OwnWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK StockSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    void CreateStockWindow(const wchar_t* className, DWORD style, DWORD exStyle);
     bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     void Attach(HWND wnd);
     void Detach();

@@ -4,12 +4,17 @@
 
 namespace ui {
 
+namespace {
+constexpr DWORD kTreeStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP;
+}
+
 TTreeView::TTreeView(TWinContainer* parent, TAlign align, int height) : TControl(parent) {
     bounds_ = {0, 0, 100, height};
-    CreateStock(WC_TREEVIEWW, TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP,
-                WS_EX_CLIENTEDGE);
+    CreateStock(WC_TREEVIEWW, kTreeStyle, WS_EX_CLIENTEDGE);
     SetAlign(align);
 }
+
+void TTreeView::RecreateTree() { RecreateStock(WC_TREEVIEWW, kTreeStyle, WS_EX_CLIENTEDGE); }
 
 TListView::TListView(TWinContainer* parent, TAlign align, const std::vector<std::pair<std::wstring, int>>& columns)
     : TControl(parent) {

@@ -10,6 +10,11 @@ namespace ui {
 class TTreeView : public TControl {
 public:
     TTreeView(TWinContainer* parent, TAlign align, int height);
+
+protected:
+    // A new, empty tree control in place of the old one; the old one's items are deleted
+    // (with their notifications) as it goes.
+    void RecreateTree();
 };
 
 class TListView : public TControl {
