@@ -230,7 +230,8 @@ void TControl::SetText(const std::wstring& text) {
 // ---- TWinContainer ----
 
 void TWinContainer::AddChild(TControl* child) {
-    children_.push_back(child);
+    // A control that makes its window anew keeps its place among its siblings.
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
     if (child->Align() != TAlign::None) Realign();
 }
 
