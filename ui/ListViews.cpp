@@ -17,9 +17,39 @@ TListView::TListView(TWinContainer* parent, TAlign align, const Columns& columns
 TListView::TListView(TWinContainer* parent, TAlign align, DWORD style, Columns columns)
     : TControl(parent), columns_(std::move(columns)) {
     bounds_ = {0, 0, 100, 100};
-    CreateStock(WC_LISTVIEWW, style, WS_EX_CLIENTEDGE);
+    CreateListWindow(style, WS_EX_CLIENTEDGE);
     TListView::CreateWnd();
     SetAlign(align);
+}
+
+void TListView::CreateListWindow(DWORD style, DWORD exStyle) {
+    CreateStock(WC_LISTVIEWW, style, exStyle);
+    stockProc_ = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(Handle(), GCLP_WNDPROC));
+}
+
+LRESULT TListView::Perform(UINT msg, WPARAM wp, LPARAM lp) const {
+    return ::CallWindowProcW(stockProc_, Handle(), msg, wp, lp);
+}
+
+int TListView::InsertItem(LVITEMW& item) {
+    return static_cast<int>(Perform(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+}
+
+void TListView::SetItemText(int item, int column, const std::wstring& text) {
+    LVITEMW data{};
+    data.iSubItem = column;
+    data.pszText = const_cast<wchar_t*>(text.c_str());
+    Perform(LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&data));
+}
+
+void TListView::DeleteAllItems() { Perform(LVM_DELETEALLITEMS); }
+
+void TListView::SortItems(PFNLVCOMPARE compare, LPARAM data) {
+    Perform(LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare));
+}
+
+void TListView::SizeColumn(int column, int width) {
+    Perform(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
 }
 
 void TListView::CreateWnd() {
@@ -29,26 +59,31 @@ void TListView::CreateWnd() {
         column.mask = LVCF_TEXT | LVCF_WIDTH;
         column.pszText = const_cast<wchar_t*>(caption.c_str());
         column.cx = width;
-        ListView_InsertColumn(Handle(), index++, &column);
+        Perform(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&column));
     }
 }
 
-int TListView::Count() const { return ListView_GetItemCount(Handle()); }
+int TListView::Count() const { return static_cast<int>(Perform(LVM_GETITEMCOUNT)); }
 
-int TListView::ColumnCount() const { return Header_GetItemCount(ListView_GetHeader(Handle())); }
+int TListView::ColumnCount() const { return Header_GetItemCount(reinterpret_cast<HWND>(Perform(LVM_GETHEADER))); }
 
-int TListView::Selected() const { return ListView_GetNextItem(Handle(), -1, LVNI_SELECTED); }
+int TListView::Selected() const {
+    return static_cast<int>(Perform(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), MAKELPARAM(LVNI_SELECTED, 0)));
+}
 
 void TListView::SetSelected(int item) {
-    ListView_SetItemState(Handle(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    if (item >= 0) ListView_SetItemState(Handle(), item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    Perform(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = state.stateMask;
+    if (item >= 0) Perform(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
 }
 
 LPARAM TListView::ItemData(int item) const {
     LVITEMW data{};
     data.mask = LVIF_PARAM;
     data.iItem = item;
-    return ListView_GetItem(Handle(), &data) ? data.lParam : 0;
+    return Perform(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data)) ? data.lParam : 0;
 }
 
 std::wstring TListView::ItemText(int item, int column) const {
@@ -59,8 +94,8 @@ std::wstring TListView::ItemText(int item, int column) const {
         data.iSubItem = column;
         data.pszText = text.data();
         data.cchTextMax = size;
-        auto length = static_cast<int>(
-            ::SendMessageW(Handle(), LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&data)));
+        auto length =
+            static_cast<int>(Perform(LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&data)));
         if (length < size - 1) {
             text.resize(static_cast<size_t>(length));
             return text;
@@ -99,11 +134,11 @@ void TListView::EndUpdate() {
 void TListView::RecreateWnd() {
     auto style = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE)) & ~(WS_CHILD | WS_VISIBLE);
     auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
-    auto listExStyle = static_cast<DWORD>(ListView_GetExtendedListViewStyle(Handle()));
+    auto listExStyle = static_cast<DWORD>(Perform(LVM_GETEXTENDEDLISTVIEWSTYLE));
     bool visible = Visible();
     ::DestroyWindow(Handle());
-    CreateStock(WC_LISTVIEWW, style, exStyle);
-    ListView_SetExtendedListViewStyle(Handle(), listExStyle);
+    CreateListWindow(style, exStyle);
+    Perform(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(listExStyle));
     if (!visible) ::ShowWindow(Handle(), SW_HIDE);
     if (updating_) ::SendMessageW(Handle(), WM_SETREDRAW, FALSE, 0);
     CreateWnd();
@@ -111,7 +146,7 @@ void TListView::RecreateWnd() {
 
 LRESULT TListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     // The items go while the window is still ours, so their delete notifications reach us.
-    if (msg == WM_DESTROY) ListView_DeleteAllItems(Handle());
+    if (msg == WM_DESTROY) DeleteAllItems();
     return TControl::WndProc(msg, wp, lp);
 }
 

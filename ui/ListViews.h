@@ -1,6 +1,7 @@
 #pragma once
 // Bases of the shell folder tree and file list: the stock tree and list view controls.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <utility>
@@ -45,8 +46,21 @@ protected:
     virtual void CreateWnd();
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
+    // The control's own messages (LVM_*) go straight to the stock list view: our window
+    // procedure leaves them alone, and under Wine each message through a subclass costs
+    // calls to the server, which thousands of items feel.
+    LRESULT Perform(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const;
+    int InsertItem(LVITEMW& item);  // the new item's index, -1 when it was not added
+    void SetItemText(int item, int column, const std::wstring& text);
+    void DeleteAllItems();
+    void SortItems(PFNLVCOMPARE compare, LPARAM data);
+    void SizeColumn(int column, int width);
+
 private:
+    void CreateListWindow(DWORD style, DWORD exStyle);
+
     Columns columns_;
+    WNDPROC stockProc_ = nullptr;
     int updating_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "ui/Application.h"
@@ -35,9 +36,11 @@ SFGAOF AttributesOf(IShellFolder* folder, LPCITEMIDLIST id, SFGAOF query) {
 }  // namespace
 
 // What every row of one reload shares.
-struct TSHListView::CellFormat {
+struct TSHListView::FillContext {
     std::wstring dateSeparator = ui::DateSeparator();
     std::wstring timeSeparator = ui::TimeSeparator();
+    // A file's type name is its extension's: asked once per extension, not once per file.
+    std::unordered_map<std::wstring, std::wstring> fileTypes;
 };
 
 TSHListView::TSHListView(ui::TWinContainer* parent, ui::TAlign align)
@@ -47,7 +50,7 @@ TSHListView::TSHListView(ui::TWinContainer* parent, ui::TAlign align)
 
 TSHListView::~TSHListView() {
     // The base destructor lets the window go unheard: the items' ids are freed here.
-    if (Handle()) ListView_DeleteAllItems(Handle());
+    if (Handle()) DeleteAllItems();
 }
 
 IShellFolder* TSHListView::Folder() const {
@@ -70,14 +73,14 @@ void TSHListView::CreateWnd() {
 void TSHListView::AddColumns() {
     for (int index = ColumnCount(); index < kColumnCount; ++index) {
         LVCOLUMNW column{};
-        ListView_InsertColumn(Handle(), index, &column);
+        Perform(LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
     }
     for (int index = 0; index < kColumnCount; ++index) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_FMT;
         column.fmt = kColumns[index].format;
         column.pszText = const_cast<wchar_t*>(kColumns[index].caption);
-        ListView_SetColumn(Handle(), index, &column);
+        Perform(LVM_SETCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
     }
 }
 
@@ -88,18 +91,18 @@ void TSHListView::SetImageLists() {
         auto list =
             reinterpret_cast<HIMAGELIST>(::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(FFolderID.get()), 0, &info,
                                                           sizeof(info), SHGFI_SYSICONINDEX | SHGFI_PIDL | size));
-        if (list) ListView_SetImageList(Handle(), list, kind);
+        if (list) Perform(LVM_SETIMAGELIST, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(list));
     }
 }
 
 void TSHListView::SetColumnWidth() {
     switch (ViewStyle()) {
         case ui::TViewStyle::List:
-            ListView_SetColumnWidth(Handle(), -1, LVSCW_AUTOSIZE);
+            SizeColumn(-1, LVSCW_AUTOSIZE);
             break;
         case ui::TViewStyle::Report:
             for (int index = 0, count = ColumnCount(); index < count; ++index)
-                ListView_SetColumnWidth(Handle(), index, LVSCW_AUTOSIZE_USEHEADER);
+                SizeColumn(index, LVSCW_AUTOSIZE_USEHEADER);
             break;
         default:
             break;
@@ -110,52 +113,67 @@ void TSHListView::ShowFolder() {
     IShellFolder* folder = Folder();
     if (!folder) return;
     BeginUpdate();
-    ListView_DeleteAllItems(Handle());
+    DeleteAllItems();
     ui::ComPtr<IEnumIDList> objects;
     if (SUCCEEDED(folder->EnumObjects(Handle(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, objects.put())) && objects) {
-        const CellFormat format;
+        FillContext context;
         LPITEMIDLIST id = nullptr;
         while (objects->Next(1, &id, nullptr) == S_OK)
-            AddItem(folder, UniqueItemIdList(std::exchange(id, nullptr)), format);
+            AddItem(folder, UniqueItemIdList(std::exchange(id, nullptr)), context);
         SetColumnWidth();
     }
-    ListView_SortItems(Handle(), SortProc, reinterpret_cast<LPARAM>(folder));
+    SortItems(SortProc, reinterpret_cast<LPARAM>(folder));
     EndUpdate();
 }
 
-void TSHListView::AddItem(IShellFolder* folder, UniqueItemIdList id, const CellFormat& format) {
-    const SFGAOF attributes = AttributesOf(folder, id.get(), SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR);
+void TSHListView::AddItem(IShellFolder* folder, UniqueItemIdList id, FillContext& context) {
+    const SFGAOF attributes =
+        AttributesOf(folder, id.get(), SFGAO_HASSUBFOLDER | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_FILESYSTEM);
     const bool isFolder = (attributes & (SFGAO_FOLDER | SFGAO_HASSUBFOLDER)) != 0;
     if (isFolder && !ShowFolders) return;
     // Files are filtered by their real names: a shown name may lack its extension.
-    if (!isFolder && !FFilter.empty() && !CheckExt(GetItemIDName(folder, id.get(), SHGDN_INFOLDER | SHGDN_FORPARSING)))
-        return;
+    const std::wstring fileName = isFolder ? L"" : GetItemIDName(folder, id.get(), SHGDN_INFOLDER | SHGDN_FORPARSING);
+    if (!isFolder && !CheckExt(fileName)) return;
     std::wstring name = GetItemIDName(folder, id.get(), SHGDN_INFOLDER);
 
     std::wstring size, date;
     WIN32_FIND_DATAW found{};
     if (SUCCEEDED(::SHGetDataFromIDListW(folder, id.get(), SHGDFIL_FINDDATA, &found, sizeof(found)))) {
         size = SizeCell(found.nFileSizeLow);
-        date = DateCell(found.ftLastWriteTime, format.dateSeparator, format.timeSeparator);
+        date = DateCell(found.ftLastWriteTime, context.dateSeparator, context.timeSeparator);
     }
-    SHFILEINFOW type{};
-    UniqueItemIdList absolute = ConcatItemIDs(FFolderID.get(), id.get());
-    if (!absolute) return;
-    int icon = GetItemIDIcon(absolute.get(), SHGFI_PIDL | SHGFI_SYSICONINDEX);
-    ::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute.get()), 0, &type, sizeof(type), SHGFI_TYPENAME | SHGFI_PIDL);
+    std::wstring type;
+    if (!isFolder && (attributes & SFGAO_FILESYSTEM)) {
+        auto [known, added] = context.fileTypes.try_emplace(std::wstring(ExtensionOf(fileName)));
+        if (added) known->second = TypeName(id.get());
+        type = known->second;
+    } else {
+        type = TypeName(id.get());
+    }
 
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
     item.iItem = Count();
     item.pszText = name.data();
-    item.iImage = icon;
+    // The system image list's index, asked of the folder at hand: the index SHGetFileInfo
+    // gives, without finding the folder again from the desktop down for every object.
+    item.iImage = ::SHMapPIDLToSystemImageListIndex(folder, id.get(), nullptr);
     item.lParam = reinterpret_cast<LPARAM>(id.get());
-    int index = ListView_InsertItem(Handle(), &item);
+    int index = InsertItem(item);
     if (index < 0) return;
     id.release();  // the item's from here; its delete notification frees it
-    ListView_SetItemText(Handle(), index, 1, size.data());
-    ListView_SetItemText(Handle(), index, 2, type.szTypeName);
-    ListView_SetItemText(Handle(), index, 3, date.data());
+    SetItemText(index, 1, size);
+    SetItemText(index, 2, type);
+    SetItemText(index, 3, date);
+}
+
+std::wstring TSHListView::TypeName(LPCITEMIDLIST id) const {
+    UniqueItemIdList absolute = ConcatItemIDs(FFolderID.get(), id);
+    SHFILEINFOW info{};
+    if (!absolute || !::SHGetFileInfoW(reinterpret_cast<LPCWSTR>(absolute.get()), 0, &info, sizeof(info),
+                                       SHGFI_TYPENAME | SHGFI_PIDL))
+        return {};
+    return info.szTypeName;
 }
 
 int CALLBACK TSHListView::SortProc(LPARAM first, LPARAM second, LPARAM folder) noexcept {

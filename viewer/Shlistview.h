@@ -75,12 +75,13 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    struct CellFormat;
+    struct FillContext;
     IShellFolder* Folder() const;
     bool IsDesktop(LPCITEMIDLIST absolute) const;
     void AddColumns();
     void SetImageLists();
-    void AddItem(IShellFolder* folder, UniqueItemIdList id, const CellFormat& format);
+    void AddItem(IShellFolder* folder, UniqueItemIdList id, FillContext& context);
+    std::wstring TypeName(LPCITEMIDLIST id) const;
     static int CALLBACK SortProc(LPARAM first, LPARAM second, LPARAM folder) noexcept;
 
     ui::ComPtr<IShellFolder> FDesktopFolder;

@@ -81,21 +81,26 @@ TEST_F(ShellList, ListsTheFolderInItsOwnOrderWithFourColumnsAndTheSystemIcons) {
     }
 
     // The system's image lists, and each object's icon and type name as the shell gives them.
-    const std::wstring bmp = dir / L"A.bmp";
     SHFILEINFOW info{};
     auto large =
-        reinterpret_cast<HIMAGELIST>(::SHGetFileInfoW(bmp.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX));
+        reinterpret_cast<HIMAGELIST>(::SHGetFileInfoW(Path().c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX));
     auto small = reinterpret_cast<HIMAGELIST>(
-        ::SHGetFileInfoW(bmp.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME));
+        ::SHGetFileInfoW(Path().c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     EXPECT_EQ(ListView_GetImageList(wnd, LVSIL_NORMAL), large);
     EXPECT_EQ(ListView_GetImageList(wnd, LVSIL_SMALL), small);
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = IndexOf(L"A.bmp");
-    ASSERT_TRUE(ListView_GetItem(wnd, &item));
-    EXPECT_EQ(item.iImage, info.iIcon);
-    EXPECT_EQ(list.ItemText(item.iItem, 2), info.szTypeName);
-    EXPECT_NE(list.ItemText(IndexOf(L"Sub"), 2), L"");
+    for (int i = 0; i < list.Count(); ++i) {
+        const std::wstring path = dir / list.ItemText(i, 0);
+        ASSERT_TRUE(::SHGetFileInfoW(path.c_str(), 0, &info, sizeof(info), SHGFI_SYSICONINDEX | SHGFI_TYPENAME));
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = i;
+        ASSERT_TRUE(ListView_GetItem(wnd, &item));
+        EXPECT_EQ(item.iImage, info.iIcon) << i;
+        EXPECT_EQ(list.ItemText(i, 2), info.szTypeName) << i;
+        EXPECT_NE(list.ItemText(i, 2), L"") << i;
+    }
+    EXPECT_NE(list.ItemText(0, 2), list.ItemText(1, 2));  // a folder and a file
+    EXPECT_NE(list.ItemText(1, 2), list.ItemText(2, 2));  // .bmp and .txt
 }
 
 TEST_F(ShellList, FilterPicksFilesAndShowFoldersAloneDecidesOnFolders) {
