@@ -77,6 +77,8 @@ protected:
 private:
     struct FillContext;
     IShellFolder* Folder() const;
+    LPCITEMIDLIST SelectedID() const;  // null when nothing is selected
+    static SFGAOF AttributesOf(IShellFolder* folder, LPCITEMIDLIST id, SFGAOF query);
     bool IsDesktop(LPCITEMIDLIST absolute) const;
     void AddColumns();
     void SetImageLists();

@@ -300,3 +300,35 @@ TEST_F(ShellList, ARecreatedWindowShowsTheFolderAsItIsNow) {
     EXPECT_EQ(Captions(), (Names{L"new.bmp", L"newer.bmp"}));
     EXPECT_TRUE(AllHeapsValid());
 }
+
+TEST_F(ShellList, AFolderThatWentAwayListsNothingAndStays) {
+    Make({L"Gone\\", L"Gone\\a.bmp"});
+    list.SetDirectoryName(dir / L"Gone");
+    ASSERT_EQ(Captions(), Names{L"a.bmp"});
+    ASSERT_TRUE(::DeleteFileW((dir / L"Gone\\a.bmp").c_str()) && ::RemoveDirectoryW((dir / L"Gone").c_str()));
+    list.ShowFolder();
+    EXPECT_EQ(list.Count(), 0);
+    list.Update();  // its name no longer parses
+    EXPECT_EQ(list.GetDirectoryName(), dir / L"Gone");
+}
+
+TEST_F(ShellList, WithoutAFolderTheItemsStayAndNothingElseHappens) {
+    Make({L"Sub\\", L"a.bmp"});
+    ShowDir();
+    Select(L"Sub");
+    list.SetThisFolderID(UniqueItemIdList());
+    EXPECT_EQ(list.GetFolder(), nullptr);
+    EXPECT_EQ(Captions(), (Names{L"Sub", L"a.bmp"}));
+    list.ShowFolder();
+    list.Update();
+    list.DblClick();
+    list.SetFilter(L"*.TXT");
+    EXPECT_EQ(Captions(), (Names{L"Sub", L"a.bmp"}));
+    EXPECT_EQ(list.GetDirectoryName(), L"");
+    EXPECT_EQ(list.GetFileName(), L"");
+    EXPECT_EQ(viewer::GetItemIDsSize(list.GetParentID().get()), 2);
+
+    list.SetFilter(L"");
+    ShowDir();
+    EXPECT_EQ(Captions(), (Names{L"Sub", L"a.bmp"}));
+}
