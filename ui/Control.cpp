@@ -96,9 +96,13 @@ void TControl::CreateStock(const wchar_t* className, DWORD style, DWORD exStyle)
     if (parent_) parent_->AddChild(this);
 }
 
-void TControl::RecreateStock(const wchar_t* className, DWORD style, DWORD exStyle) {
+void TControl::RecreateStock() {
+    wchar_t className[64] = {};
+    ::GetClassNameW(hwnd_, className, 64);
+    auto style = static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_STYLE)) & ~(WS_CHILD | WS_VISIBLE);
+    auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
     // The old window's notifications while it goes (item deletions) still reach this object.
-    if (hwnd_) ::DestroyWindow(hwnd_);
+    ::DestroyWindow(hwnd_);
     CreateStockWindow(className, style, exStyle);
     if (!visible_) ::ShowWindow(hwnd_, SW_HIDE);
 }
@@ -239,7 +243,8 @@ void TControl::SetText(const std::wstring& text) {
 // ---- TWinContainer ----
 
 void TWinContainer::AddChild(TControl* child) {
-    children_.push_back(child);
+    // A control that makes its window anew keeps its place among its siblings.
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) children_.push_back(child);
     if (child->Align() != TAlign::None) Realign();
 }
 

@@ -66,8 +66,9 @@ protected:
     explicit TControl(TWinContainer* parent) : parent_(parent) {}
     // Creates a stock control (subclassed) or a window of one of our own classes.
     void CreateStock(const wchar_t* className, DWORD style, DWORD exStyle = 0);
-    // Destroys the stock control's window and makes a new one in its place.
-    void RecreateStock(const wchar_t* className, DWORD style, DWORD exStyle = 0);
+    // Destroys the stock control's window and makes one of the same class and styles, place
+    // and font in its place.
+    void RecreateStock();
     void CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride = nullptr);
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);

@@ -26,14 +26,21 @@ std::wstring FormatDateTime(const SYSTEMTIME& time, const std::wstring& dateSepa
            TwoDigits(time.wSecond);
 }
 
-std::wstring FormatDateTime(const SYSTEMTIME& time) {
-    return FormatDateTime(time, LocaleText(LOCALE_SDATE, L"/"), LocaleText(LOCALE_STIME, L":"));
-}
+std::wstring FormatDateTime(const SYSTEMTIME& time) { return FormatDateTime(time, DateSeparator(), TimeSeparator()); }
 
 std::wstring Now() {
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     return FormatDateTime(now);
 }
+
+std::wstring FormatShortDateTime(const SYSTEMTIME& time, const std::wstring& dateSeparator,
+                                 const std::wstring& timeSeparator) {
+    return TwoDigits(time.wYear % 100) + dateSeparator + TwoDigits(time.wMonth) + dateSeparator + TwoDigits(time.wDay) +
+           L" " + TwoDigits(time.wHour) + timeSeparator + TwoDigits(time.wMinute);
+}
+
+std::wstring DateSeparator() { return LocaleText(LOCALE_SDATE, L"/"); }
+std::wstring TimeSeparator() { return LocaleText(LOCALE_STIME, L":"); }
 
 }  // namespace ui
