@@ -13,24 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 #include "viewer/ItemIDs.h"
 #include "viewer/Shlistview.h"
 
 namespace {
-
-double MedianMilliseconds(int repetitions, const std::function<void()>& work) {
-    work();  // warm the file system and the shell's caches
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // A folder of numbered images, half BMP and half JPG, and other files; removed at the end.
 class BenchFolder {
@@ -83,8 +72,8 @@ struct Figures {
 
 Figures Measure(viewer::TSHListView& list, const std::wstring& path, int repetitions) {
     list.SetDirectoryName(path);
-    double bare = MedianMilliseconds(repetitions, [&] { BareEnumeration(path); });
-    double filled = MedianMilliseconds(repetitions, [&] { list.ShowFolder(); });
+    double bare = bench::MedianMilliseconds(repetitions, [&] { BareEnumeration(path); });
+    double filled = bench::MedianMilliseconds(repetitions, [&] { list.ShowFolder(); });
     return {bare, filled};
 }
 

@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "app/VantorelMainForm.h"
+#include "bench/Timing.h"
 #include "ui/Application.h"
 
 namespace {
@@ -40,18 +41,6 @@ ui::TBitmap ScreenLikePicture(int width, int height) {
         }
     }
     return picture;
-}
-
-double MillisecondsPer(int repetitions, const std::function<void()>& work) {
-    work();  // warm the caches and the file system
-    std::vector<double> times;
-    for (int i = 0; i < repetitions; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void RawWrite(const std::wstring& path, const std::vector<char>& bytes) {
@@ -143,19 +132,20 @@ int main() {
             for (int index = 0; index < form.ComboBoxBits.Count(); ++index) {
                 form.ComboBoxBits.SetItemIndex(index);
                 bool ok = true;
-                double ours = MillisecondsPer(size.repetitions, [&] {
+                double ours = bench::MedianMilliseconds(size.repetitions, [&] {
                     ok &= type == 0 ? form.SaveBitmapFile(name, L"", form.ImageCurrent.Picture())
                                     : form.SaveJpegFile(name, L"", form.ImageCurrent.Picture());
                 });
                 double ref = 0;
                 if (type == 1) {
-                    ref = MillisecondsPer(size.repetitions, [&] { RawCompress(picture, index == 0); });
+                    ref = bench::MedianMilliseconds(size.repetitions, [&] { RawCompress(picture, index == 0); });
                 } else if (index == 0) {
                     std::vector<unsigned char> gray;
-                    ref = MillisecondsPer(size.repetitions, [&] { RawGrayDecode(RawCompress(picture, false), gray); });
+                    ref = bench::MedianMilliseconds(size.repetitions,
+                                                    [&] { RawGrayDecode(RawCompress(picture, false), gray); });
                 } else {
                     std::vector<char> bytes(FileSize(name + L".BMP"), 'x');
-                    ref = MillisecondsPer(size.repetitions, [&] { RawWrite(reference, bytes); });
+                    ref = bench::MedianMilliseconds(size.repetitions, [&] { RawWrite(reference, bytes); });
                 }
                 std::wstring text = form.ComboBoxBits.Item(index);
                 std::string precision = index == 0 ? "gray" : std::string(text.begin(), text.end());
