@@ -78,8 +78,6 @@ void TVantorelForm::SetViewerMenuItemsVisible(bool visible) {
     for (ui::TMenuItem* item : viewerHiddenItems_) item->SetVisible(visible);
 }
 
-void TVantorelForm::TabSheetViewerShow() { SetViewerMenuItemsVisible(false); }
-
 void TVantorelForm::TabSheetViewerHide() {
     SetViewerMenuItemsVisible(true);
     FViewerActive = false;

@@ -86,14 +86,14 @@ TVantorelForm::TVantorelForm()
       SHTreeView1(&Panel3, TAlign::Top, 97),
       Splitter2(&Panel3, TAlign::Top, &SHTreeView1),
       Panel5(&Panel3, TAlign::Bottom, 0, 0, 0, 29),
-      FilterComboBox(&Panel5, 2, 4, 188, kComboDrop),
-      SHListView1(&Panel3, TAlign::Client, {{L"名前", 120}, {L"サイズ", 70}, {L"種類", 90}, {L"更新日時", 120}}),
+      FilterComboBox(&Panel5, 0, 4, 193, kComboDrop, ui::TComboBox::Kind::ListOnly),
+      SHListView1(&Panel3, TAlign::Client),
       Panel6(&TabSheetViewer, TAlign::Client, 0, 0, 0, 0),
       Panel7(&Panel6, TAlign::Top, 0, 0, 0, 32),
-      Panel8(&Panel7, TAlign::Left, 0, 0, 196, 0),
-      BitBtnPrint(&Panel8, L"印刷(&P)...", 4, 4, 92, kButtonHeight),
-      BitBtnToClip(&Panel8, L"&To Clip", 100, 4, 92, kButtonHeight),
-      EditFileName(&Panel7, 200, 6, 300, kEditHeight, {.readOnly = true, .tabStop = false}),
+      Panel8(&Panel7, TAlign::Left, 0, 0, 159, 0),
+      BitBtnPrint(&Panel8, L"印刷(&P)...", 3, 4, 77, kButtonHeight),
+      BitBtnToClip(&Panel8, L"&To Clip", 81, 4, 76, kButtonHeight),
+      EditFileName(&Panel7, 159, 6, 300, kEditHeight, {.readOnly = true, .tabStop = false}),
       ScrollBox3(&Panel6, TAlign::Client),
       ImageView(&ScrollBox3, TAlign::None, 0, 0, 0, 0, {.autoSize = true}) {
     SetText(L"Vantorel");
@@ -115,14 +115,10 @@ TVantorelForm::TVantorelForm()
     for (const wchar_t* bits : {L"ｸﾞﾚｰｽｹｰﾙ", L" 1Bit", L" 4Bit", L" 8Bit", L"15Bit", L"16Bit", L"24Bit", L"32Bit"}) {
         ComboBoxBits.Add(bits);
     }
-    for (const wchar_t* filter :
-         {L"BMP/JPEGﾌｧｲﾙ(*.BMP/*.JPG)", L"BMPﾌｧｲﾙ(*.BMP)", L"JPEGﾌｧｲﾙ(*.JPG)", L"すべてのﾌｧｲﾙ (*.*)"}) {
-        FilterComboBox.Add(filter);
-    }
-    FilterComboBox.SetItemIndex(0);
     BitBtnToClip.SetDefault(true);
 
     WireEvents();
+    WireViewerEvents();
     OnDestroy = [this] { FormDestroy(); };
 }
 

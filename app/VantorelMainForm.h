@@ -19,6 +19,8 @@
 #include "ui/Splitter.h"
 #include "ui/StdCtrls.h"
 #include "ui/Timer.h"
+#include "viewer/Shlistview.h"
+#include "viewer/Shtreeview.h"
 
 class TVantorelCapture;
 class TAboutBox;
@@ -83,11 +85,11 @@ public:
 
     ui::TTabSheet TabSheetViewer;
     ui::TPanel Panel3;
-    ui::TTreeView SHTreeView1;
+    viewer::TSHTreeView SHTreeView1;
     ui::TSplitter Splitter2;
     ui::TPanel Panel5;
     ui::TComboBox FilterComboBox;
-    ui::TListView SHListView1;
+    viewer::TSHListView SHListView1;
     ui::TPanel Panel6;
     ui::TPanel Panel7;
     ui::TPanel Panel8;
@@ -134,6 +136,20 @@ public:
     void CMFileViewerClick();
     void TabSheetViewerShow();
     void TabSheetViewerHide();
+
+    // Viewer page (viewer/ViewerHandlers.cpp).
+    void SHTreeView1Click();
+    void SHTreeView1KeyUp(WORD& key, unsigned shift);
+    void SHListView1Click();
+    void SHListView1KeyUp(WORD& key, unsigned shift);
+    void SHListView1DblClick();
+    void FilterComboBoxChange();
+    void SHListView1FilterChange();
+    void BitBtnToClipClick();
+    void Panel7Resize();
+    // Puts the name into EditFileName and shows the file: JPEG when the name ends in "JPG"
+    // (any case), a bitmap file otherwise. A file that cannot be shown raises an error.
+    void ShowImageFile(const std::wstring& name);
 
     // Options, status bar, help and about box (app/Options.cpp).
     void CMOptionToolBarClick();
@@ -220,6 +236,8 @@ private:
 
     void BuildMenus();
     void WireEvents();
+    void WireViewerEvents();
+    void SelectLastFile();
     void SetViewerMenuItemsVisible(bool visible);
     // The menu items the Viewer page hides while it is shown.
     std::vector<ui::TMenuItem*> viewerHiddenItems_;

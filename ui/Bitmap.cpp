@@ -29,6 +29,9 @@ void TBitmap::SetSize(int width, int height) {
     bits_ = nullptr;
     width_ = height_ = 0;
     if (width <= 0 || height <= 0) return;
+    // Far beyond any screen or camera; a header that claims more is not worth the memory.
+    constexpr long long kMaxPixels = 1LL << 28;
+    if (static_cast<long long>(width) * height > kMaxPixels) throw ImageMemoryError(width, height);
     BITMAPINFO info = TopDownInfo32(width, height);
     void* bits = nullptr;
     UniqueBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));

@@ -4,10 +4,11 @@
 
 namespace ui {
 
-TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height) : TControl(parent) {
+TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height, Kind kind) : TControl(parent) {
     // The height given is the drop-down list's; the edit part takes the font's height.
     bounds_ = {left, top, left + width, top + height};
-    CreateStock(L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
+    DWORD style = kind == Kind::Editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
+    CreateStock(L"COMBOBOX", style | WS_VSCROLL | WS_TABSTOP);
 }
 
 int TComboBox::Count() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }
@@ -50,7 +51,8 @@ void TComboBox::HandleCommand(WORD code) {
     if (code == CBN_SELCHANGE) {
         // The edit part takes the chosen entry's text only after this notice; do it first.
         int index = ItemIndex();
-        if (index >= 0) SetText(Item(index));
+        if (index >= 0 && (::GetWindowLongPtrW(Handle(), GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST)
+            SetText(Item(index));
         if (OnClick) OnClick();
         if (OnChange) OnChange();
     } else if (code == CBN_EDITCHANGE && OnChange) {

@@ -1,5 +1,6 @@
 #pragma once
-// A drop-down combo box with an edit part; items may carry an attached value.
+// A drop-down combo box, with an edit part or as a plain list to choose from; items may
+// carry an attached value.
 #include <functional>
 #include <string>
 
@@ -9,7 +10,8 @@ namespace ui {
 
 class TComboBox : public TControl {
 public:
-    TComboBox(TWinContainer* parent, int left, int top, int width, int height);
+    enum class Kind { Editable, ListOnly };
+    TComboBox(TWinContainer* parent, int left, int top, int width, int height, Kind kind = Kind::Editable);
 
     int Count() const;
     std::wstring Item(int index) const;

@@ -171,6 +171,8 @@ TBitmap TJpegImage::Decode() const {
     s.Start();
     TBitmap picture(static_cast<int>(s.info.output_width), static_cast<int>(s.info.output_height));
     s.ReadRows(reinterpret_cast<uint8_t*>(picture.Pixels()), static_cast<size_t>(picture.Width()) * 4);
+    // The library pads data that end early or are damaged; such a file is not shown as a picture.
+    if (s.info.err->num_warnings > 0) throw Exception(L"JPEG データが途中で切れているか壊れています");
     return picture;
 }
 

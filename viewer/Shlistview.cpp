@@ -42,6 +42,7 @@ bool TSHListView::IsDesktop(LPCITEMIDLIST absolute) const {
 LRESULT TSHListView::HandleNotify(NMHDR* header) {
     if (header->code == LVN_DELETEITEM)
         ui::FreeItemIdList(reinterpret_cast<LPITEMIDLIST>(reinterpret_cast<NMLISTVIEW*>(header)->lParam));
+    if (header->code == NM_CLICK && OnClick) OnClick();
     return TListView::HandleNotify(header);
 }
 

@@ -180,18 +180,56 @@ HTREEITEM TSHTreeView::NextInDepthFirstOrder(HTREEITEM node) const {
     return nullptr;
 }
 
+// Whether a node names the object of one item id. The bytes decide when they are the same;
+// when they differ, the folder that holds the node does: ids of one file-system folder
+// carry its times, which move while the tree stands (a file recorded into it, a listing).
+class TSHTreeView::ItemMatcher {
+public:
+    explicit ItemMatcher(const TSHTreeView& tree) : tree_(tree) {}
+
+    bool Same(HTREEITEM node, const TItemIDs& data, LPCITEMIDLIST element) {
+        const USHORT size = element->mkid.cb;
+        LPCITEMIDLIST item = data.ItemID.get();
+        if (GetItemIDsSize(item) >= size && std::memcmp(element, item, size) == 0) return true;
+        if (!data.ParentID || GetItemIDsSize(item) <= 2) return false;  // the desktop's node
+        IShellFolder* folder = FolderHolding(TreeView_GetParent(tree_.Handle(), node), data);
+        UniqueItemIdList one = AllocItemIDs(size + 2);  // zeroed: terminated after the copied id
+        if (!folder || !one) return false;
+        std::memcpy(one.get(), element, size);
+        HRESULT order = folder->CompareIDs(0, one.get(), item);
+        return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+    }
+
+private:
+    // Siblings are compared one after another: their folder is bound once.
+    IShellFolder* FolderHolding(HTREEITEM parent, const TItemIDs& data) {
+        if (parent == parent_) return folder_.get();
+        parent_ = parent;
+        folder_.reset();
+        if (GetItemIDsSize(data.ParentID.get()) <= 2) {
+            tree_.FDesktopFolder->QueryInterface(IID_IShellFolder, reinterpret_cast<void**>(folder_.put()));
+        } else {
+            tree_.FDesktopFolder->BindToObject(data.ParentID.get(), nullptr, IID_IShellFolder,
+                                               reinterpret_cast<void**>(folder_.put()));
+        }
+        return folder_.get();
+    }
+
+    const TSHTreeView& tree_;
+    HTREEITEM parent_ = nullptr;
+    ui::ComPtr<IShellFolder> folder_;
+};
+
 HTREEITEM TSHTreeView::SearchID(LPCITEMIDLIST list) {
     HTREEITEM node = Root();
     if (!node || !list) return nullptr;
-    // Ids are compared byte for byte, one level at a time; only nodes that exist are
-    // visited, so exactly the folders along the path get loaded.
+    // One level at a time; only nodes that exist are visited, so exactly the folders along
+    // the path get loaded, and an id that matches nothing goes on through the rest.
+    ItemMatcher matcher(*this);
     LPCITEMIDLIST element = list;
     while (element->mkid.cb != 0 && node) {
         const TItemIDs* data = NodeData(node);
-        const USHORT size = element->mkid.cb;
-        bool same =
-            data && GetItemIDsSize(data->ItemID.get()) >= size && std::memcmp(element, data->ItemID.get(), size) == 0;
-        if (!same) {
+        if (!data || !matcher.Same(node, *data, element)) {
             node = NextInDepthFirstOrder(node);
             continue;
         }

@@ -42,6 +42,7 @@ public:
     LRESULT HandleNotify(NMHDR* header) override;
 
 private:
+    class ItemMatcher;
     void CreateWnd();
     void InitTreeView();
     bool CanExpand(HTREEITEM node);

@@ -2,6 +2,7 @@
 // finding a folder by its id list, a new window, and no leaks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,30 @@ TEST_F(ShellTree, SearchIdLoadsThePathAndSelectsTheNodeOrChangesNothing) {
             EXPECT_EQ(tree->GetPath(), c.found);
         }
     }
+}
+
+TEST_F(ShellTree, AFolderWhoseTimesMovedIsStillFound) {
+    HTREEITEM d = tree->SearchID(ListOf(dir / L"B\\C\\D").get());
+    ASSERT_NE(d, nullptr);
+    // A file recorded into D moves its times: a new id of D differs from the node's bytes.
+    {
+        ui::UniqueFile folder(::CreateFileW((dir / L"B\\C\\D").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(folder);
+        FILETIME later{0, 0x01E00000};  // some time in 2012
+        ASSERT_TRUE(::SetFileTime(folder.get(), &later, &later, &later));
+    }
+    UniqueItemIdList moved = ListOf(dir / L"B\\C\\D");
+    ASSERT_TRUE(moved);
+    UniqueItemIdList nodeList = tree->NodeData(d)->GetFullItemID();
+    ASSERT_NE(viewer::GetItemIDsSize(nodeList.get()), 0);
+    bool sameBytes = viewer::GetItemIDsSize(moved.get()) == viewer::GetItemIDsSize(nodeList.get()) &&
+                     std::memcmp(moved.get(), nodeList.get(), viewer::GetItemIDsSize(moved.get())) == 0;
+    ASSERT_FALSE(sameBytes);
+
+    TreeView_SelectItem(tree->Handle(), tree->Root());
+    EXPECT_EQ(tree->SearchID(moved.get()), d);
+    EXPECT_EQ(tree->Selected(), d);
 }
 
 TEST_F(ShellTree, OnExpandingIsAskedOnTheFirstExpansionOnly) {

@@ -1,0 +1,163 @@
+// The Viewer page: folders in the tree and the list, the shown file, copying it back to
+// the clipboard and deleting files.
+#include <windows.h>
+
+#include "app/VantorelMainForm.h"
+#include "ui/BmpFile.h"
+#include "ui/Clipboard.h"
+#include "ui/Exception.h"
+#include "ui/Jpeg.h"
+
+namespace {
+
+struct FilterChoice {
+    const wchar_t* text;
+    const wchar_t* mask;
+};
+
+constexpr FilterChoice kFilterChoices[] = {
+    {L"BMP/JPEGﾌｧｲﾙ(*.BMP/*.JPG)", L"*.BMP;*.JPG"},
+    {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
+    {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
+    {L"すべてのﾌｧｲﾙ (*.*)", L"*.*"},
+};
+
+std::wstring MaskOf(int choice) {
+    return choice >= 0 && choice < static_cast<int>(std::size(kFilterChoices)) ? kFilterChoices[choice].mask : L"";
+}
+
+// The decoder goes by the name's last three characters only.
+bool NamedAsJpeg(const std::wstring& name) {
+    if (name.size() < 3) return false;
+    std::wstring last = name.substr(name.size() - 3);
+    ::CharUpperBuffW(last.data(), static_cast<DWORD>(last.size()));
+    return last == L"JPG";
+}
+
+ui::TBitmap ReadJpegFile(const std::wstring& name) {
+    try {
+        return ui::TJpegImage::LoadFromFile(name).Decode();
+    } catch (const ui::Exception& e) {
+        throw ui::Exception(L"ファイル " + name + L" は JPEG として読めません\n" + e.Message());
+    }
+}
+
+}  // namespace
+
+void TVantorelForm::WireViewerEvents() {
+    for (const auto& choice : kFilterChoices) FilterComboBox.Add(choice.text);
+    FilterComboBox.SetItemIndex(0);
+    SHListView1.SetViewStyle(ui::TViewStyle::Report);
+    SHListView1.ShowFolders = false;
+    SHListView1.Execute = false;
+    SHListView1.SetFilter(MaskOf(0));
+
+    SHTreeView1.OnClick = [this] { SHTreeView1Click(); };
+    SHTreeView1.OnKeyUp = [this](WORD& key, unsigned shift) { SHTreeView1KeyUp(key, shift); };
+    SHListView1.OnClick = [this] { SHListView1Click(); };
+    SHListView1.OnDblClick = [this] { SHListView1DblClick(); };
+    SHListView1.OnKeyUp = [this](WORD& key, unsigned shift) { SHListView1KeyUp(key, shift); };
+    SHListView1.OnFilterChange = [this] { SHListView1FilterChange(); };
+    FilterComboBox.OnChange = [this] { FilterComboBoxChange(); };
+    BitBtnToClip.OnClick = [this] { BitBtnToClipClick(); };
+    ImageView.OnDblClick = [this] { BitBtnToClipClick(); };
+    ScrollBox3.OnDblClick = [this] { BitBtnToClipClick(); };
+    Panel7.OnResize = [this] { Panel7Resize(); };
+}
+
+void TVantorelForm::TabSheetViewerShow() {
+    SetViewerMenuItemsVisible(false);
+    if (FFolderChanged) {
+        SHListView1.SetDirectoryName(EditFolder.Text());
+        FFolderChanged = false;
+    }
+    SHListView1.Update();
+    SHListView1DblClick();  // nothing is selected after the reload: the tree goes to the list's folder
+    SelectLastFile();
+    SHListView1Click();
+    ::SetFocus(SHTreeView1.Handle());
+}
+
+void TVantorelForm::SelectLastFile() {
+    if (SHListView1.Count() > 0) SHListView1.SetSelected(SHListView1.Count() - 1);
+}
+
+void TVantorelForm::SHTreeView1Click() {
+    viewer::TItemIDs* node = SHTreeView1.NodeData(SHTreeView1.Selected());
+    if (!node) return;
+    SHListView1.SetFolder(node->GetFullItemID().get());
+    ImageView.Picture().Clear();
+    ImageView.PictureChanged();
+    SelectLastFile();
+    SHListView1Click();
+    if (SHListView1.Selected() < 0) EditFileName.SetText(MaskOf(FilterComboBox.ItemIndex()));
+}
+
+void TVantorelForm::SHTreeView1KeyUp(WORD&, unsigned) { SHTreeView1Click(); }
+
+void TVantorelForm::SHListView1Click() {
+    std::wstring path = SHListView1.GetFullPath();
+    if (!path.empty()) ShowImageFile(path);
+}
+
+void TVantorelForm::SHListView1KeyUp(WORD& key, unsigned) {
+    if (key != VK_DELETE) {
+        SHListView1Click();
+        return;
+    }
+    // At once and for good, as the key says: no question and no recycle bin.
+    std::wstring path = SHListView1.GetFullPath();
+    if (!path.empty()) {
+        ::DeleteFileW(path.c_str());
+        SHListView1.Update();
+    }
+    ImageView.Picture().Clear();
+    ImageView.PictureChanged();
+}
+
+void TVantorelForm::SHListView1DblClick() {
+    LPCITEMIDLIST folder = SHListView1.GetFolder();
+    if (!folder) return;
+    int selected = SHListView1.Selected();
+    if (selected < 0) {
+        SHTreeView1.SearchID(viewer::CopyItemIDs(folder).get());
+        return;
+    }
+    auto id = reinterpret_cast<LPCITEMIDLIST>(SHListView1.ItemData(selected));
+    viewer::UniqueItemIdList item = id ? viewer::ConcatItemIDs(folder, id) : viewer::UniqueItemIdList();
+    // A file has no node in the tree: its picture goes to the clipboard.
+    if (!item || !SHTreeView1.SearchID(item.get())) BitBtnToClipClick();
+}
+
+void TVantorelForm::FilterComboBoxChange() {
+    int choice = FilterComboBox.ItemIndex();
+    if (choice >= 0) SHListView1.SetFilter(MaskOf(choice));
+}
+
+void TVantorelForm::SHListView1FilterChange() {
+    if (SHTreeView1.Selected()) SHTreeView1Click();
+}
+
+void TVantorelForm::BitBtnToClipClick() {
+    if (ImageView.Picture().Empty()) return;
+    // The copy comes back through the viewer chain at once: shown, but not recorded again.
+    bool recording = FRecording;
+    FRecording = false;
+    try {
+        ui::Clipboard().SetBitmap(ImageView.Picture());
+    } catch (...) {
+        FRecording = recording;
+        throw;
+    }
+    FRecording = recording;
+}
+
+void TVantorelForm::Panel7Resize() { EditFileName.SetWidth(Panel7.Width() - Panel8.Width() - 18); }
+
+void TVantorelForm::ShowImageFile(const std::wstring& name) {
+    EditFileName.SetText(name);
+    DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    ImageView.Picture() = NamedAsJpeg(name) ? ReadJpegFile(name) : ui::ReadBmpFile(name);
+    ImageView.PictureChanged();
+}
