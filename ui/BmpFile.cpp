@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
+#include <tmmintrin.h>
+
 #include <cstring>
 
 #include "ui/Exception.h"
-#include "ui/FileIO.h"
 #include "ui/Handles.h"
 
 namespace ui {
@@ -18,10 +19,16 @@ constexpr size_t kFileHeaderSize = sizeof(BITMAPFILEHEADER);
     throw Exception(L"ファイル " + name + L" はビットマップとして読めません");
 }
 
+// The bytes of a file, checked before anything is read at an offset.
+struct Bytes {
+    const uint8_t* data;
+    size_t size;
+};
+
 template <typename T>
-T ReadAt(const std::vector<uint8_t>& file, size_t offset) {
+T ReadAt(Bytes file, size_t offset) {
     T value;
-    std::memcpy(&value, file.data() + offset, sizeof(T));
+    std::memcpy(&value, file.data + offset, sizeof(T));
     return value;
 }
 
@@ -34,10 +41,11 @@ struct Layout {
     size_t tableEntries = 0;
     size_t tableEntrySize = sizeof(RGBQUAD);
     size_t infoEnd = 0;  // end of the header, masks and colour table in the file
+    size_t headerSize = 0;
 };
 
-Layout ReadLayout(const std::vector<uint8_t>& file, const std::wstring& name) {
-    if (file.size() < kFileHeaderSize + sizeof(BITMAPCOREHEADER)) NotABitmap(name);
+Layout ReadLayout(Bytes file, const std::wstring& name) {
+    if (file.size < kFileHeaderSize + sizeof(BITMAPCOREHEADER)) NotABitmap(name);
     if (ReadAt<WORD>(file, 0) != 0x4D42) NotABitmap(name);  // "BM"
     auto headerSize = static_cast<size_t>(ReadAt<DWORD>(file, kFileHeaderSize));
     Layout layout;
@@ -50,7 +58,7 @@ Layout ReadLayout(const std::vector<uint8_t>& file, const std::wstring& name) {
         layout.tableEntrySize = sizeof(RGBTRIPLE);
         if (core.bcPlanes != 1) NotABitmap(name);
     } else {
-        if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > 1024 || file.size() < kFileHeaderSize + headerSize)
+        if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > 1024 || file.size < kFileHeaderSize + headerSize)
             NotABitmap(name);
         auto info = ReadAt<BITMAPINFOHEADER>(file, kFileHeaderSize);
         layout.width = info.biWidth;
@@ -72,18 +80,59 @@ Layout ReadLayout(const std::vector<uint8_t>& file, const std::wstring& name) {
     size_t fullTable = layout.bitCount <= 8 ? size_t{1} << layout.bitCount : 0;
     if (layout.tableEntries == 0 || layout.tableEntries > fullTable) layout.tableEntries = fullTable;
     layout.infoEnd = kFileHeaderSize + headerSize + masks + layout.tableEntries * layout.tableEntrySize;
-    if (layout.infoEnd > file.size()) NotABitmap(name);
+    layout.headerSize = headerSize;
+    if (layout.infoEnd > file.size) NotABitmap(name);
     return layout;
+}
+
+// The common files, plain rows of 24 or 32 bits, go straight into the picture; the
+// platform's drawing of them costs more than reading the file.
+bool IsPlainDirect(const Layout& layout) {
+    return layout.headerSize >= sizeof(BITMAPINFOHEADER) && layout.compression == BI_RGB &&
+           (layout.bitCount == 24 || layout.bitCount == 32);
+}
+
+void Expand24Scalar(const uint8_t* in, uint32_t* out, int count) {
+    for (int x = 0; x < count; ++x, in += 3) out[x] = in[0] | in[1] << 8 | in[2] << 16;
+}
+
+// Four pixels per shuffle; the last ones, whose 16-byte load would run past the row, go
+// the scalar way.
+__attribute__((target("ssse3"))) void Expand24Ssse3(const uint8_t* in, uint32_t* out, int width) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(p, spread));
+    }
+    Expand24Scalar(in + x * 3, out + x, width - x);
+}
+
+void CopyDirectRows(Bytes file, size_t offBits, const Layout& layout, int rows, TBitmap& picture) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    const size_t rowBytes = (static_cast<size_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
+    for (int y = 0; y < rows; ++y) {
+        int fileRow = layout.height > 0 ? rows - 1 - y : y;  // positive heights run from the bottom
+        const uint8_t* in = file.data + offBits + static_cast<size_t>(fileRow) * rowBytes;
+        uint32_t* out = picture.Pixels() + static_cast<size_t>(y) * layout.width;
+        if (layout.bitCount == 32)
+            std::memcpy(out, in, static_cast<size_t>(layout.width) * 4);
+        else if (ssse3)
+            Expand24Ssse3(in, out, layout.width);
+        else
+            Expand24Scalar(in, out, layout.width);
+    }
 }
 
 }  // namespace
 
-TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& name) {
+TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
+    const Bytes file{data, size};
     Layout layout = ReadLayout(file, name);
     auto offBits = static_cast<size_t>(ReadAt<DWORD>(file, 10));
-    if (offBits < kFileHeaderSize + sizeof(BITMAPCOREHEADER) || offBits >= file.size()) NotABitmap(name);
+    if (offBits < kFileHeaderSize + sizeof(BITMAPCOREHEADER) || offBits >= file.size) NotABitmap(name);
     const int rows = layout.height < 0 ? -layout.height : layout.height;
-    const size_t available = file.size() - offBits;
+    const size_t available = file.size - offBits;
     bool compressed = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
     if (compressed && layout.height < 0) NotABitmap(name);  // compressed rows only go from the bottom
     if (!compressed) {
@@ -91,11 +140,19 @@ TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& name) {
         if (rowBytes * static_cast<unsigned long long>(rows) > available) NotABitmap(name);  // cut short
     }
 
-    TBitmap picture(layout.width, rows);
+    TBitmap picture;
+    try {
+        picture.SetSize(layout.width, rows);
+    } catch (const Exception& e) {
+        throw Exception(L"ファイル " + name + L": " + e.Message());
+    }
+    if (IsPlainDirect(layout)) {
+        CopyDirectRows(file, offBits, layout, rows, picture);
+        return picture;
+    }
     // The headers go to the platform as they stand in the file, the size of the
     // compressed data bounded by what the file holds.
-    std::vector<uint8_t> info(file.begin() + kFileHeaderSize,
-                              file.begin() + static_cast<std::ptrdiff_t>(layout.infoEnd));
+    std::vector<uint8_t> info(file.data + kFileHeaderSize, file.data + layout.infoEnd);
     if (compressed) {
         auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
         header->biSizeImage = static_cast<DWORD>(available);
@@ -103,7 +160,7 @@ TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& name) {
     UniqueDC dc(::CreateCompatibleDC(nullptr));
     SelectObjectScope select(dc.get(), picture.Handle());
     int drawn = ::SetDIBitsToDevice(dc.get(), 0, 0, static_cast<DWORD>(layout.width), static_cast<DWORD>(rows), 0, 0, 0,
-                                    static_cast<UINT>(rows), file.data() + offBits,
+                                    static_cast<UINT>(rows), file.data + offBits,
                                     reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
     ::GdiFlush();
     if (drawn <= 0) NotABitmap(name);
@@ -111,13 +168,16 @@ TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& name) {
 }
 
 TBitmap ReadBmpFile(const std::wstring& path) {
-    std::vector<uint8_t> file;
-    try {
-        file = ReadWholeFile(path);
-    } catch (const Exception&) {
-        throw Exception(L"ファイル " + path + L" を読めません");
-    }
-    return DecodeBmp(file, path);
+    // Mapped rather than read: the rows go from the file's pages straight into the picture.
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !::GetFileSizeEx(file.get(), &size)) throw Exception(L"ファイル " + path + L" を読めません");
+    if (size.QuadPart == 0) NotABitmap(path);
+    UniqueKernelHandle mapping(::CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    UniqueMappedView view(mapping ? ::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0) : nullptr);
+    if (!view) throw Exception(L"ファイル " + path + L" を読めません");
+    return DecodeBmp(static_cast<const uint8_t*>(view.get()), static_cast<size_t>(size.QuadPart), path);
 }
 
 }  // namespace ui

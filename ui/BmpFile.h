@@ -13,6 +13,9 @@ namespace ui {
 // Throws ui::Exception naming the file when it is not a bitmap file it can show.
 TBitmap ReadBmpFile(const std::wstring& path);
 // The same for the bytes of a file; `name` goes into the message.
-TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& name);
+TBitmap DecodeBmp(const uint8_t* file, size_t size, const std::wstring& name);
+inline TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& name) {
+    return DecodeBmp(file.data(), file.size(), name);
+}
 
 }  // namespace ui

@@ -65,6 +65,11 @@ struct FileTraits {
     static void close(HANDLE h) { ::CloseHandle(h); }
 };
 using UniqueFile = UniqueHandle<FileTraits>;
+inline void CloseKernelHandle(HANDLE h) { ::CloseHandle(h); }
+// Kernel objects whose "none" is null, such as a file mapping.
+using UniqueKernelHandle = UniqueHandle<HandleTraits<HANDLE, CloseKernelHandle>>;
+inline void UnmapView(const void* view) { ::UnmapViewOfFile(view); }
+using UniqueMappedView = UniqueHandle<HandleTraits<const void*, UnmapView>>;
 using UniqueWindow = UniqueHandle<HandleTraits<HWND, ::DestroyWindow>>;
 // Item id lists come from the shell allocator, which is the COM task allocator.
 using UniqueItemIdList = UniqueHandle<HandleTraits<LPITEMIDLIST, FreeItemIdList>>;

@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
+#include "ui/Handles.h"
 #include "ui/IniFile.h"
 #include "ui/Text.h"
 #include "unit/BmpFileParser.h"
@@ -193,5 +194,53 @@ TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy)
     ASSERT_TRUE(WaitForImage(1, 1));
     testsupport::PumpFor(1500);
     EXPECT_EQ(FileCount(), 2);
+    ASSERT_EQ(app->Close(), 0);
+}
+
+namespace {
+
+// The shown picture on the Viewer page: the visible image control of the program.
+HWND VisibleImage(HWND main) {
+    HWND found = nullptr;
+    ::EnumChildWindows(
+        main,
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            wchar_t cls[32] = {};
+            ::GetClassNameW(wnd, cls, 32);
+            if (std::wstring(cls) != L"TImage" || !::IsWindowVisible(wnd)) return TRUE;
+            *reinterpret_cast<HWND*>(lp) = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+TEST_F(RecordingEndToEnd, CtrlAltVShowsTheLastRecordedImageOnTheViewerPage) {
+    auto app = StartRecording();
+    CopyImages(0, 3, 0);
+    testsupport::SendCtrlAltKey('V');
+    // The file name field names the last file, and its picture is on the screen.
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return app->FindChild(File(2)) != nullptr; }, 10000));
+    HWND image = nullptr;
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return (image = VisibleImage(app->Window())) != nullptr; }));
+    RECT r{};
+    ::GetWindowRect(image, &r);
+    EXPECT_EQ(r.right - r.left, kWidth);
+    EXPECT_EQ(r.bottom - r.top, kHeight);
+    uint32_t c = ColourOf(2);
+    COLORREF expected = RGB(c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
+    EXPECT_TRUE(testsupport::PumpUntil([&] {
+        ui::WindowDC screen(nullptr);
+        return ::GetPixel(screen.get(), (r.left + r.right) / 2, (r.top + r.bottom) / 2) == expected;
+    }));
+    // For a person to look at: the whole screen with the page.
+    ui::TBitmap shot;
+    {
+        ui::WindowDC screen(nullptr);
+        shot.CopyFrom(screen.get(), 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    }
+    recording::WriteBmpFile(std::wstring(VANTOREL_BIN_DIR) + L"\\viewer-page.bmp", shot, recording::BmpFormat::Bits24);
     ASSERT_EQ(app->Close(), 0);
 }

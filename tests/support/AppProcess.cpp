@@ -71,8 +71,11 @@ HWND AppProcess::FindChild(const std::wstring& caption) const {
         window_,
         [](HWND wnd, LPARAM lp) -> BOOL {
             auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t text[256] = {};
-            ::GetWindowTextW(wnd, text, 256);
+            // Asked, not read from the window's caption: an edit keeps its text to itself.
+            wchar_t text[512] = {};
+            DWORD_PTR copied = 0;
+            ::SendMessageTimeoutW(wnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                                  &copied);
             if (*s->caption == text) {
                 s->found = wnd;
                 return FALSE;

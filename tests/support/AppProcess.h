@@ -23,7 +23,7 @@ public:
     void Kill();
     DWORD Id() const { return info_.dwProcessId; }
     HWND Window() const { return window_; }
-    // A child control of the main window with this caption (null if none).
+    // A child control of the main window with this caption or text (null if none).
     HWND FindChild(const std::wstring& caption) const;
 
 private:

@@ -140,15 +140,9 @@ TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
     }
 }
 
-TEST(Jpeg, DamagedScanDataStillGivesAPictureOfTheRightSize) {
+TEST(Jpeg, AFileCutShortInsideTheScanIsAnErrorNotAPaddedPicture) {
     std::vector<uint8_t> data = ui::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
-    data.resize(data.size() * 2 / 3);  // cut inside the scan; the library fills the missing part
-    ui::TBitmap decoded;
-    try {
-        decoded = ui::TJpegImage(data).Decode();
-    } catch (const ui::Exception& e) {
-        FAIL() << std::string(e.Message().begin(), e.Message().end());
-    }
-    EXPECT_EQ(decoded.Width(), 400);
-    EXPECT_EQ(decoded.Height(), 300);
+    EXPECT_EQ(ui::TJpegImage(data).Decode().Width(), 400);
+    data.resize(data.size() * 2 / 3);  // the library would fill the missing part with gray
+    EXPECT_THROW(ui::TJpegImage(data).Decode(), ui::Exception);
 }

@@ -1,0 +1,84 @@
+// Bitmap files from anywhere: every depth the writers make reads back, and files that
+// lie in their headers are errors, never a crash, a hang or a huge allocation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "recording/BmpWriter.h"
+#include "support/TestSupport.h"
+#include "ui/BmpFile.h"
+#include "ui/Exception.h"
+
+namespace {
+
+ui::TBitmap Stripes() {
+    ui::TBitmap picture(13, 7);  // odd sizes: rows are padded in the file
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 13; ++x) picture.Pixels()[y * 13 + x] = x < 6 ? 0x000000u : 0xFFFFFFu;
+    return picture;
+}
+
+std::vector<uint8_t> FileOf(const ui::TBitmap& picture, recording::BmpFormat format) {
+    testsupport::TempFolder dir;
+    recording::WriteBmpFile(dir / L"a.bmp", picture, format);
+    std::string bytes = testsupport::ReadFileBytes(dir / L"a.bmp");
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+template <typename T>
+void Put(std::vector<uint8_t>& file, size_t offset, T value) {
+    std::memcpy(file.data() + offset, &value, sizeof(T));
+}
+
+}  // namespace
+
+TEST(BmpFile, EveryDepthTheWritersMakeReadsBack) {
+    for (int format = 1; format <= 7; ++format) {
+        ui::TBitmap read = ui::DecodeBmp(FileOf(Stripes(), static_cast<recording::BmpFormat>(format)), L"a.bmp");
+        ASSERT_EQ(read.Width(), 13) << format;
+        ASSERT_EQ(read.Height(), 7) << format;
+        EXPECT_EQ(read.Pixel(0, 0), 0x000000u) << format;
+        EXPECT_EQ(read.Pixel(12, 6), 0xFFFFFFu) << format;
+    }
+}
+
+TEST(BmpFile, FilesThatLieAreErrorsNamingTheFile) {
+    const std::vector<uint8_t> good = FileOf(Stripes(), recording::BmpFormat::Bits24);
+    const std::vector<uint8_t> eight = FileOf(Stripes(), recording::BmpFormat::Bits8);
+    auto changed = [](std::vector<uint8_t> file, auto change) {
+        change(file);
+        return file;
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"zero bytes", {}},
+        {"text named .BMP", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\r', '\n'}},
+        {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
+        {"cut in the pixels", std::vector<uint8_t>(good.begin(), good.end() - 20)},
+        {"width of a billion", changed(good, [](auto& f) { Put<LONG>(f, 18, 1000000000); })},
+        {"zero width", changed(good, [](auto& f) { Put<LONG>(f, 18, 0); })},
+        {"negative width", changed(good, [](auto& f) { Put<LONG>(f, 18, -13); })},
+        {"zero height", changed(good, [](auto& f) { Put<LONG>(f, 22, 0); })},
+        {"pixels past the end", changed(good, [](auto& f) { Put<DWORD>(f, 10, 0x7FFFFFFF); })},
+        {"odd depth", changed(good, [](auto& f) { Put<WORD>(f, 28, 7); })},
+        {"unknown compression", changed(good, [](auto& f) { Put<DWORD>(f, 30, 99); })},
+        {"colour table past the end", changed(std::vector<uint8_t>(eight.begin(), eight.begin() + 54 + 100),
+                                              [](auto& f) { Put<DWORD>(f, 10, 54 + 100 - 4); })},
+        {"header size past the end", changed(good, [](auto& f) { Put<DWORD>(f, 14, 0x10000); })},
+        {"compressed a billion wide", changed(eight,
+                                              [](auto& f) {
+                                                  Put<LONG>(f, 18, 1000000000);
+                                                  Put<DWORD>(f, 30, BI_RLE8);
+                                              })},
+    };
+    for (const auto& c : cases) {
+        try {
+            ui::DecodeBmp(c.file, L"x.BMP");
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ui::Exception& e) {
+            EXPECT_NE(e.Message().find(L"x.BMP"), std::wstring::npos) << c.name;
+        }
+    }
+}
