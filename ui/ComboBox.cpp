@@ -4,10 +4,13 @@
 
 namespace ui {
 
-TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height) : TControl(parent) {
+TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height)
+    : TComboBox(parent, left, top, width, height, CBS_DROPDOWN | CBS_AUTOHSCROLL) {}
+
+TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height, DWORD style) : TControl(parent) {
     // The height given is the drop-down list's; the edit part takes the font's height.
     bounds_ = {left, top, left + width, top + height};
-    CreateStock(L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP);
+    CreateStock(L"COMBOBOX", style | WS_VSCROLL | WS_TABSTOP);
 }
 
 int TComboBox::Count() const { return static_cast<int>(::SendMessageW(Handle(), CB_GETCOUNT, 0, 0)); }

@@ -65,6 +65,12 @@ struct FileTraits {
     static void close(HANDLE h) { ::CloseHandle(h); }
 };
 using UniqueFile = UniqueHandle<FileTraits>;
+struct FindTraits {
+    using pointer = HANDLE;
+    static pointer invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(HANDLE h) { ::FindClose(h); }
+};
+using UniqueFind = UniqueHandle<FindTraits>;
 using UniqueWindow = UniqueHandle<HandleTraits<HWND, ::DestroyWindow>>;
 // Item id lists come from the shell allocator, which is the COM task allocator.
 using UniqueItemIdList = UniqueHandle<HandleTraits<LPITEMIDLIST, FreeItemIdList>>;
