@@ -129,6 +129,7 @@ void TVantorelForm::WireEvents() {
     BitBtnReset.OnClick = [this] { BitBtnResetClick(); };
     BitBtnRecording.OnClick = [this] { CMFileStartClick(); };
     EditFolder.OnDblClick = [this] { EditFolderDblClick(); };
+    BitBtnBrowse.OnClick = [this] { BitBtnBrowseClick(); };
     ComboBoxClipboardText.OnClick = [this] { ComboBoxClipboardTextClick(); };
     ImageCurrent.OnDblClick = [this] { ImageCurrentDblClick(); };
     ScrollBox1.OnDblClick = [this] { ImageCurrentDblClick(); };

@@ -183,6 +183,8 @@ public:
     void ComboBoxTypeChange();
     void BitBtnResetClick();
     void EditFolderDblClick();
+    // Opens the folder dialog; its folder becomes the recording folder (recording/FolderSelection.cpp).
+    void BitBtnBrowseClick();
     // Records the shown image (if the clipboard still holds a bitmap) after any image
     // that is already waiting; onDemand shows an error that stops it.
     void RecordClipboardImage(bool onDemand = false);

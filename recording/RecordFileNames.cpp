@@ -1,26 +1,9 @@
 // The candidate file names of one recorded image, and the recording folder's creation.
-#include <windows.h>
-#include <shlobj.h>
-
 #include "app/VantorelMainForm.h"
 #include "ui/Application.h"
+#include "ui/FileIO.h"
 
 namespace {
-
-bool FolderExists(const std::wstring& path) {
-    DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Creates the folder with every missing parent; true when it exists afterwards.
-bool CreateFolderWithParents(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n == 0 || n >= full.size()) return false;
-    full.resize(n);
-    ::SHCreateDirectoryExW(nullptr, full.c_str(), nullptr);
-    return FolderExists(path);
-}
 
 std::wstring FiveDigits(int number) {
     std::wstring text = L"00000" + std::to_wstring(number);
@@ -47,7 +30,7 @@ void TVantorelForm::BuildRecordFileNames(std::wstring& firstName, std::wstring& 
     firstName += number;
     if (!secondName.empty()) secondName += number;
 
-    if (FolderExists(folder) || folder == FDeclinedFolder) return;
+    if (ui::DirectoryExists(folder) || folder == FDeclinedFolder) return;
     int answer = ui::Application().MessageBox(L"ﾌｫﾙﾀﾞ(" + folder + L")は存在しません。\n新たに作成しますか。",
                                               L"ﾌｫﾙﾀﾞ作成の確認", MB_OKCANCEL | MB_ICONEXCLAMATION);
     if (answer != IDOK) {
@@ -55,7 +38,7 @@ void TVantorelForm::BuildRecordFileNames(std::wstring& firstName, std::wstring& 
         if (FRecordingImages) FDeclinedFolder = folder;
         return;
     }
-    if (!CreateFolderWithParents(folder)) {
+    if (!ui::ForceDirectories(folder)) {
         ui::Application().MessageBox(L"ﾌｫﾙﾀﾞを作成できませんでした。", L"Vantorel - ﾌｫﾙﾀﾞの作成", MB_OK | MB_ICONSTOP);
         firstName.clear();
         secondName.clear();

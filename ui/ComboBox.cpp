@@ -4,10 +4,13 @@
 
 namespace ui {
 
-TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height, Kind kind) : TControl(parent) {
+TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height, Kind kind)
+    : TComboBox(parent, left, top, width, height,
+                static_cast<DWORD>(kind == Kind::Editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST)) {}
+
+TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height, DWORD style) : TControl(parent) {
     // The height given is the drop-down list's; the edit part takes the font's height.
     bounds_ = {left, top, left + width, top + height};
-    DWORD style = kind == Kind::Editable ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
     CreateStock(L"COMBOBOX", style | WS_VSCROLL | WS_TABSTOP);
 }
 

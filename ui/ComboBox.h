@@ -30,6 +30,9 @@ public:
     // The user picked another entry or typed in the edit part.
     std::function<void()> OnChange;
     void HandleCommand(WORD code) override;
+
+protected:
+    TComboBox(TWinContainer* parent, int left, int top, int width, int height, DWORD style);
 };
 
 }  // namespace ui

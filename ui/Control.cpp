@@ -314,8 +314,16 @@ LRESULT TWinContainer::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (TControl* child = FromHandle(header->hwndFrom)) return child->HandleNotify(header);
             break;
         }
+        case WM_DRAWITEM: {
+            // Menus draw their own items (their handle is no window).
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+            if (item->CtlType == ODT_MENU) break;
+            if (TControl* child = FromHandle(item->hwndItem); child && child->DrawItem(*item)) return TRUE;
+            break;
+        }
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:
             if (TControl* child = FromHandle(reinterpret_cast<HWND>(lp))) {
                 if (HBRUSH brush = child->CtlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);

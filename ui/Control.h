@@ -61,6 +61,8 @@ public:
     virtual LRESULT HandleNotify(NMHDR* /*header*/) { return 0; }
     virtual void HandleScroll(WORD /*code*/) {}
     virtual HBRUSH CtlColor(HDC /*dc*/) { return nullptr; }
+    // An owner-drawn control draws its item; false leaves it to the system.
+    virtual bool DrawItem(const DRAWITEMSTRUCT& /*item*/) { return false; }
 
 protected:
     explicit TControl(TWinContainer* parent) : parent_(parent) {}

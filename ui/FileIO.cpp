@@ -1,5 +1,7 @@
 #include "ui/FileIO.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -134,6 +136,20 @@ void TFileWriter::WriteThrough(const void* data, size_t size) {
         bytes += chunk;
         size -= chunk;
     }
+}
+
+bool DirectoryExists(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool ForceDirectories(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return false;
+    full.resize(n);
+    ::SHCreateDirectoryExW(nullptr, full.c_str(), nullptr);
+    return DirectoryExists(path);
 }
 
 }  // namespace ui

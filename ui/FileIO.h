@@ -44,4 +44,10 @@ private:
 // never leaves the old file half-written or emptied. Throws on failure.
 void WriteFileReplacing(const std::wstring& path, const void* data, size_t size);
 
+// True when the path names an existing folder; a trailing '\' is allowed.
+bool DirectoryExists(const std::wstring& path);
+// Creates the folder with every missing parent; true when it exists afterwards. A path the
+// system cannot take (bad characters, a missing drive, too long) gives false.
+bool ForceDirectories(const std::wstring& path);
+
 }  // namespace ui

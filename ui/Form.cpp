@@ -85,6 +85,18 @@ bool TForm::PreviewKey(const MSG& msg) {
     return false;
 }
 
+bool TForm::Activated(WPARAM state) {
+    if (LOWORD(state) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
+        return false;
+    }
+    HWND target = lastFocus_ && ::IsChild(Handle(), lastFocus_) ? lastFocus_ : ActiveControl->Handle();
+    if (!target || !::IsWindowEnabled(target)) return false;
+    ::SetFocus(target);
+    return true;
+}
+
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (auto handler = MessageMap.find(msg); handler != MessageMap.end()) {
         TMessage message{msg, wp, lp, 0};
@@ -92,6 +104,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return message.Result;
     }
     switch (msg) {
+        case WM_ACTIVATE:
+            if (ActiveControl && !HIWORD(wp) && Activated(wp)) return 0;
+            break;
         case WM_COMMAND:
             if (lp == 0 && HIWORD(wp) == 0 && menu_) {
                 if (TMenuItem* item = menu_->FindCommand(LOWORD(wp))) {

@@ -52,6 +52,9 @@ public:
     int ModalResult() const { return modalResult_; }
 
     bool KeyPreview = false;
+    // Gets the focus when the form is first activated; later activations give it back to
+    // the control that had it last. Without one the focus is left to the system.
+    TControl* ActiveControl = nullptr;
     std::function<void()> OnDestroy;
     std::function<void(WORD& key, unsigned shift)> OnKeyUpPreview;
     // Messages handled by the form itself (message number -> handler).
@@ -66,6 +69,9 @@ protected:
 private:
     UniqueFont font_;
     TMainMenu* menu_ = nullptr;
+    // True when it gave the focus to a control of ours.
+    bool Activated(WPARAM state);
+    HWND lastFocus_ = nullptr;  // borrowed: a child of ours, checked before use
     int modalResult_ = mrNone;
     bool modal_ = false;
     bool released_ = false;

@@ -70,6 +70,12 @@ inline void CloseKernelHandle(HANDLE h) { ::CloseHandle(h); }
 using UniqueKernelHandle = UniqueHandle<HandleTraits<HANDLE, CloseKernelHandle>>;
 inline void UnmapView(const void* view) { ::UnmapViewOfFile(view); }
 using UniqueMappedView = UniqueHandle<HandleTraits<const void*, UnmapView>>;
+struct FindTraits {
+    using pointer = HANDLE;
+    static pointer invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(HANDLE h) { ::FindClose(h); }
+};
+using UniqueFind = UniqueHandle<FindTraits>;
 using UniqueWindow = UniqueHandle<HandleTraits<HWND, ::DestroyWindow>>;
 // Item id lists come from the shell allocator, which is the COM task allocator.
 using UniqueItemIdList = UniqueHandle<HandleTraits<LPITEMIDLIST, FreeItemIdList>>;

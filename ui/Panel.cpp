@@ -41,6 +41,12 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return TWinContainer::WndProc(msg, wp, lp);
 }
 
+TBevelFrame::TBevelFrame(TWinContainer* parent, int left, int top, int width, int height) : TControl(parent) {
+    bounds_ = {left, top, left + width, top + height};
+    CreateStock(L"STATIC", SS_ETCHEDFRAME);
+    ::SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 TScrollBox::TScrollBox(TWinContainer* parent, TAlign align) : TWinContainer(parent) {
     CreateOwn(OwnWindowClass(L"TScrollBox"), WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN,
               WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT);

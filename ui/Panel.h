@@ -25,6 +25,13 @@ private:
     Params params_;
 };
 
+// An etched frame around a group of its siblings; it stays behind them and lets their
+// clicks through.
+class TBevelFrame : public TControl {
+public:
+    TBevelFrame(TWinContainer* parent, int left, int top, int width, int height);
+};
+
 class TScrollBox : public TWinContainer {
 public:
     TScrollBox(TWinContainer* parent, TAlign align);

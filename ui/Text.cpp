@@ -106,4 +106,10 @@ std::wstring ExpandFileName(std::wstring_view path) {
     return out;
 }
 
+std::wstring IncludeTrailingBackslash(std::wstring_view path) {
+    std::wstring out(path);
+    if (out.empty() || out.back() != L'\\') out += L'\\';
+    return out;
+}
+
 }  // namespace ui

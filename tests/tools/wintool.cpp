@@ -4,6 +4,7 @@
 //   wintool close CLASS       post WM_CLOSE to the first top-level window of that class
 //   wintool wait CLASS        wait (up to 30 s) until a window of that class is shown
 //   wintool menu CLASS KEY    open the window's menu whose mnemonic is KEY, as Alt+KEY does
+//   wintool click CLASS TEXT  click the button captioned TEXT in that window, as the mouse does
 //   wintool text TEXT         put text on the clipboard
 #include <windows.h>
 
@@ -12,6 +13,29 @@
 
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
+
+namespace {
+
+HWND FindChildByText(HWND parent, const std::wstring& text) {
+    struct Search {
+        const std::wstring& text;
+        HWND found = nullptr;
+    } search{text};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            wchar_t caption[256] = {};
+            ::GetWindowTextW(child, caption, 256);
+            if (s->text != caption) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
@@ -44,6 +68,13 @@ int wmain(int argc, wchar_t** argv) {
         if (!wnd) return 1;
         ::SetForegroundWindow(wnd);
         ::PostMessageW(wnd, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(::towlower(argv[3][0])));
+        return 0;
+    }
+    if (command == L"click" && argc >= 4) {
+        HWND wnd = ::FindWindowW(argv[2], nullptr);
+        HWND button = wnd ? FindChildByText(wnd, argv[3]) : nullptr;
+        if (!button) return 1;
+        ::PostMessageW(button, BM_CLICK, 0, 0);
         return 0;
     }
     if (command == L"text" && argc >= 3) {
