@@ -146,6 +146,18 @@ TEST_F(Viewer, DeleteRemovesTheSelectedFileAtOnceAndClearsThePicture) {
     EXPECT_EQ(f.SHListView1.Count(), 2);
     EXPECT_TRUE(FileExists(Folder() + L"Image_00000.BMP"));
     EXPECT_TRUE(f.ImageView.Picture().Empty());
+    EXPECT_TRUE(ShownMessages().empty());
+
+    // A file that cannot be deleted stays, and the message names it.
+    const std::wstring locked = Folder() + L"Image_00000.BMP";
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    ClickFileAt(0);
+    ReleaseKeyInList(VK_DELETE);
+    EXPECT_TRUE(FileExists(locked));
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(f.SHListView1.Count(), 2);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(L"Image_00000.BMP"), std::wstring::npos);
 }
 
 TEST_F(Viewer, ADoubleClickedFileGoesToTheClipboardWithoutANewRecordedFile) {
