@@ -4,15 +4,6 @@
 
 namespace {
 
-ui::TForm::Params AboutParams(ui::TForm* owner) {
-    ui::TForm::Params params;
-    params.className = L"TAboutBox";
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    params.owner = owner;
-    return params;
-}
-
 // The icon as a picture: drawn on the panel's face colour.
 ui::TBitmap IconPicture() {
     ui::TBitmap picture(32, 32);
@@ -28,7 +19,7 @@ ui::TBitmap IconPicture() {
 }  // namespace
 
 TAboutBox::TAboutBox(ui::TForm* owner)
-    : ui::TForm(AboutParams(owner)),
+    : ui::TForm(ui::TForm::DialogParams(L"TAboutBox", owner)),
       Panel1(this, ui::TAlign::None, 8, 8, 282, 161, {ui::TBevel::Lowered, ui::TBevel::Raised}),
       ProgramIcon(&Panel1, ui::TAlign::None, 12, 12, 32, 32, {.center = true}),
       ProductName(&Panel1, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」", 56, 16, 216, 16),
