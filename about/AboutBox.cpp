@@ -1,5 +1,6 @@
 #include "about/AboutBox.h"
 
+#include "Version.h"
 #include "resources/Pictures.h"
 
 namespace {
@@ -23,7 +24,7 @@ TAboutBox::TAboutBox(ui::TForm* owner)
       Panel1(this, ui::TAlign::None, 8, 8, 282, 161, {ui::TBevel::Lowered, ui::TBevel::Raised}),
       ProgramIcon(&Panel1, ui::TAlign::None, 12, 12, 32, 32, {.center = true}),
       ProductName(&Panel1, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」", 56, 16, 216, 16),
-      Version(&Panel1, L"Version 0.3.0", 56, 40, 216, 16),
+      Version(&Panel1, L"Version " VANTOREL_VERSION_WIDE_TEXT, 56, 40, 216, 16),
       CopyrightHeading(&Panel1, L"著作権 :", 12, 72, 60, 16),
       Label1(&Panel1, L"© 2026 Vantorel 開発チーム", 76, 72, 196, 16),
       Comments(&Panel1, L"Support E-Mail", 12, 104, 90, 32),
