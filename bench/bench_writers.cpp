@@ -15,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "app/VantorelMainForm.h"
+#include "bench/Setup.h"
 #include "bench/Timing.h"
 #include "ui/Application.h"
 
@@ -110,14 +111,8 @@ size_t FileSize(const std::wstring& path) {
 }  // namespace
 
 int main() {
-    ui::Application().SetTitle(L"Vantorel");
-    ui::Application().Initialize();
-    ui::Application().MessageBoxHook = [](const std::wstring&, const std::wstring&, UINT) { return IDOK; };
-
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"vantorel-bench\\";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
+    bench::StartApplication();
+    const std::wstring folder = bench::ScratchFolder(L"vantorel-bench");
     const std::wstring name = folder + L"Image_00001", reference = folder + L"reference.bin";
 
     TVantorelForm form;
