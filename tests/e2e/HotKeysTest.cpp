@@ -17,6 +17,13 @@ void WriteSettingsWithoutHiding(const TempFolder& dir) {
     testsupport::WriteFileBytes(dir / L"Vantorel.INI", "[BITMAPSettings]\r\nHide=0\r\n");
 }
 
+// The class of a window, to say which one holds the foreground.
+std::string ClassOf(HWND wnd) {
+    char name[256] = "none";
+    if (wnd) ::GetClassNameA(wnd, name, sizeof name);
+    return name;
+}
+
 }  // namespace
 
 TEST(HotKeys, ShowHideAndRecordFromAnywhere) {
@@ -29,7 +36,8 @@ TEST(HotKeys, ShowHideAndRecordFromAnywhere) {
     SendCtrlAltKey('H');
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(wnd); }));
     SendCtrlAltKey('Q');
-    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }));
+    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }))
+        << "visible " << ::IsWindowVisible(wnd) << ", active instead: " << ClassOf(::GetForegroundWindow());
 
     SendCtrlAltKey('G');
     EXPECT_TRUE(PumpUntil([&] { return app.FindChild(L"記録停止(&S)") != nullptr; }));
