@@ -2,6 +2,9 @@
 // that has none.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "support/AppProcess.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +27,22 @@ std::string ClassOf(HWND wnd) {
     return name;
 }
 
+// Presses Ctrl+Alt+key until the condition holds, for keys whose command does no harm twice.
+// When our window hides, Wine hands the focus to another window and, once the X server
+// confirms it, resets the modifier state from X, which knows nothing of synthetic input:
+// a press sent in that moment arrives without Ctrl and Alt. A user's real keys go through
+// X and never meet this.
+bool PressUntil(WORD key, const std::function<bool()>& condition) {
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        SendCtrlAltKey(key);
+        if (PumpUntil(condition, 1000)) {
+            if (attempt > 1) std::printf("Ctrl+Alt+%c took %d presses\n", key, attempt);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(HotKeys, ShowHideAndRecordFromAnywhere) {
@@ -35,8 +54,7 @@ TEST(HotKeys, ShowHideAndRecordFromAnywhere) {
 
     SendCtrlAltKey('H');
     EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(wnd); }));
-    SendCtrlAltKey('Q');
-    EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }))
+    EXPECT_TRUE(PressUntil('Q', [&] { return ::IsWindowVisible(wnd) && ::GetForegroundWindow() == wnd; }))
         << "visible " << ::IsWindowVisible(wnd) << ", active instead: " << ClassOf(::GetForegroundWindow());
 
     SendCtrlAltKey('G');
