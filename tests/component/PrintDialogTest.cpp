@@ -248,19 +248,23 @@ TEST_F(PrintDialog, APreviewOfAFileGoneSinceItWasListedNamesItAndHidesThePreview
     EXPECT_EQ(d.ImagePreview.Width(), 10);
 }
 
-TEST_F(PrintDialog, TheViewerOpensItInItsListsFolderAndForgetsItAfterwards) {
+TEST_F(PrintDialog, TheViewerOpensItInItsListsFolderTheTrayBringsItToTheFrontAndItIsForgottenAfterwards) {
     TVantorelForm& f = Start();
+    f.Show();
     WritePicture(L"shown.bmp", 4, 4);
     f.SHListView1.SetDirectoryName(dir.Path());
     bool opened = false;
     Names sources;
     std::wstring folder;
-    bool isField = false;
+    bool isField = false, front = false;
     testsupport::RunLater(50, [&] {
         TPrintImgForm* d = OpenPrintDialog();
         if (!d) return;
         opened = true;
         isField = f.FPrintForm == d;
+        ::SetForegroundWindow(f.Handle());
+        ::SendMessageW(f.Handle(), WM_TRAYNOTIFY, kTrayIconId, WM_MOUSEMOVE);
+        front = ::GetForegroundWindow() == d->Handle();
         sources = Items(d->SrcList);
         folder = d->SrcDirectoryListBox.Directory();
         ClickButton(d->CancelBtn);
@@ -268,6 +272,7 @@ TEST_F(PrintDialog, TheViewerOpensItInItsListsFolderAndForgetsItAfterwards) {
     f.BitBtnPrintClick();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(isField);
+    EXPECT_TRUE(front);
     EXPECT_EQ(sources, Names{L"shown.bmp"});
     EXPECT_EQ(folder + L"\\", dir.Path());
     EXPECT_EQ(f.FPrintForm, nullptr);
