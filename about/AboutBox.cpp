@@ -1,17 +1,9 @@
 #include "about/AboutBox.h"
 
+#include "Version.h"
 #include "resources/Pictures.h"
 
 namespace {
-
-ui::TForm::Params AboutParams(ui::TForm* owner) {
-    ui::TForm::Params params;
-    params.className = L"TAboutBox";
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    params.owner = owner;
-    return params;
-}
 
 // The icon as a picture: drawn on the panel's face colour.
 ui::TBitmap IconPicture() {
@@ -28,11 +20,11 @@ ui::TBitmap IconPicture() {
 }  // namespace
 
 TAboutBox::TAboutBox(ui::TForm* owner)
-    : ui::TForm(AboutParams(owner)),
+    : ui::TForm(ui::TForm::DialogParams(L"TAboutBox", owner)),
       Panel1(this, ui::TAlign::None, 8, 8, 282, 161, {ui::TBevel::Lowered, ui::TBevel::Raised}),
       ProgramIcon(&Panel1, ui::TAlign::None, 12, 12, 32, 32, {.center = true}),
       ProductName(&Panel1, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」", 56, 16, 216, 16),
-      Version(&Panel1, L"Version 0.3.0", 56, 40, 216, 16),
+      Version(&Panel1, L"Version " VANTOREL_VERSION_WIDE_TEXT, 56, 40, 216, 16),
       CopyrightHeading(&Panel1, L"著作権 :", 12, 72, 60, 16),
       Label1(&Panel1, L"© 2026 Vantorel 開発チーム", 76, 72, 196, 16),
       Comments(&Panel1, L"Support E-Mail", 12, 104, 90, 32),

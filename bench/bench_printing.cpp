@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Setup.h"
 #include "bench/Timing.h"
 #include "printing/VantorelPrintImgForm.h"
 #include "recording/BmpWriter.h"
@@ -90,21 +91,13 @@ void BareLoop(const std::vector<ui::TBitmap>& pictures) {
 
 int main(int argc, char** argv) {
     int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    ui::Application().SetTitle(L"Vantorel");
-    ui::Application().Initialize();
-    ui::Application().MessageBoxHook = [](const std::wstring& text, const std::wstring&, UINT) {
-        std::fwprintf(stderr, L"message: %ls\n", text.c_str());
-        return IDOK;
-    };
+    bench::StartApplication();
     if (testsupport::PdfFolder().empty() || ui::TPrinter::DefaultPrinterName().empty()) {
         std::printf("bench_printing: no PDF printer (run scripts/bench.sh)\n");
         return 1;
     }
 
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"vantorel-bench-printing\\";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring folder = bench::ScratchFolder(L"vantorel-bench-printing");
     std::vector<ui::TBitmap> pictures;
     std::vector<std::wstring> files;
     for (int i = 0; i < kPictures; ++i) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Setup.h"
 #include "bench/Timing.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
@@ -81,12 +82,8 @@ Figures Measure(viewer::TSHListView& list, const std::wstring& path, int repetit
 
 int main(int argc, char** argv) {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    ui::Application().SetTitle(L"Vantorel");
-    ui::Application().Initialize();
-
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    const std::wstring base = std::wstring(temp) + L"vantorel-bench-list";
+    bench::StartApplication();
+    const std::wstring base = bench::ScratchFolder(L"vantorel-bench-list");
     ui::TForm form{ui::TForm::Params{}};
     form.SetClientSize(800, 600);
     viewer::TSHListView list(&form, ui::TAlign::Client);

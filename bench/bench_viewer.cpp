@@ -12,6 +12,7 @@
 #include <jpeglib.h>
 
 #include "app/VantorelMainForm.h"
+#include "bench/Setup.h"
 #include "bench/Timing.h"
 #include "recording/BmpWriter.h"
 #include "ui/Application.h"
@@ -64,14 +65,8 @@ void RawRead(const std::wstring& path) { ui::ReadWholeFile(path); }
 
 int main(int argc, char** argv) {
     int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    ui::Application().SetTitle(L"Vantorel");
-    ui::Application().Initialize();
-    ui::Application().MessageBoxHook = [](const std::wstring&, const std::wstring&, UINT) { return IDOK; };
-
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"vantorel-bench-viewer\\";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
+    bench::StartApplication();
+    const std::wstring folder = bench::ScratchFolder(L"vantorel-bench-viewer");
     const std::wstring jpeg = folder + L"photo.JPG", bmp = folder + L"photo.BMP";
     {
         ui::TBitmap photo = Photo();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/VantorelMainForm.h"
+#include "clipboard/PrivateContent.h"
 #include "ui/Clipboard.h"
 
 void TVantorelForm::WMChangeCBChain(ui::TMessage& msg) {
@@ -64,6 +65,9 @@ bool TVantorelForm::TakeClipboardChange() {
     if (clipboard::SameChange(FLastNotice, notice)) return false;
     const clipboard::TNotice last = std::exchange(FLastNotice, notice);
     const bool mayRepeat = clipboard::MayRepeatLastImport(last, notice);
+    // Marked content is neither shown, kept in the history nor recorded; the chain has
+    // already heard of it.
+    if (clipboard::AsksNotToBeKept()) return false;
     using Content = clipboard::TNotice::Content;
     ui::TClipboard& clipboard = ui::Clipboard();
     if (clipboard.HasFormat(CF_TEXT)) {

@@ -44,7 +44,8 @@ constexpr int kMoveButtonHeight = 25;
 constexpr const wchar_t* kFitCaption = L"原寸";
 constexpr const wchar_t* kActualSizeCaption = L"縮小";
 
-ui::TForm::Params DialogParams(ui::TForm* owner) {
+// Unlike the other dialogs it can be resized and maximised: the preview grows with it.
+ui::TForm::Params PrintDialogParams(ui::TForm* owner) {
     ui::TForm::Params params;
     params.className = L"TPrintImgForm";
     params.style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
@@ -79,7 +80,7 @@ public:
 }  // namespace
 
 TPrintImgForm::TPrintImgForm(ui::TForm* owner)
-    : ui::TForm(DialogParams(owner)),
+    : ui::TForm(PrintDialogParams(owner)),
       Panel1(this, ui::TAlign::Left, 0, 0, kPanelWidth, kClientHeight),
       SrcLabel(&Panel1, L"転送元ﾘｽﾄ :", kMargin, kLabelTop, 0, kLabelHeight),
       DstLabel(&Panel1, L"転送先ﾘｽﾄ :", kDstLeft, kLabelTop, 0, kLabelHeight),

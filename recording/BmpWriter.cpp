@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "recording/BmpWriterPalette.h"
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
 
@@ -104,8 +105,7 @@ std::vector<uint8_t> Headers(int width, int height, const PixelLayout& layout) {
 }
 
 template <typename ConvertRow>
-void WriteDirectFile(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout,
-                     ConvertRow convert) {
+void WriteRows(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout, ConvertRow convert) {
     std::vector<uint8_t> headers = Headers(picture.Width(), picture.Height(), layout);
     size_t rowBytes = RowBytes(picture.Width(), layout.bitCount);
     ui::TFileWriter file(path);
@@ -165,33 +165,19 @@ void Convert16(const uint32_t* in, uint8_t* out, int width) {
     }
 }
 
-// Depths with a colour table: the platform maps each pixel to a table colour.
+// Depths with a colour table: each pixel becomes the index of its nearest table colour.
 void WriteIndexedFile(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout) {
-    std::vector<uint8_t> headers = Headers(picture.Width(), picture.Height(), layout);
-    std::vector<uint8_t> infoBytes(sizeof(BITMAPINFOHEADER) + layout.table.size() * sizeof(RGBQUAD));
-    auto* info = reinterpret_cast<BITMAPINFO*>(infoBytes.data());
-    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info->bmiHeader.biWidth = picture.Width();
-    info->bmiHeader.biHeight = picture.Height();
-    info->bmiHeader.biPlanes = 1;
-    info->bmiHeader.biBitCount = layout.bitCount;
-    info->bmiHeader.biCompression = BI_RGB;
-    info->bmiHeader.biClrUsed = static_cast<DWORD>(layout.table.size());
-    std::memcpy(info->bmiColors, layout.table.data(), layout.table.size() * sizeof(RGBQUAD));
-
-    void* bits = nullptr;
-    ui::UniqueBitmap target(::CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    ui::UniqueDC dc(::CreateCompatibleDC(nullptr));
-    if (!target || !dc) throw ui::Exception(L"色数を変換できません");
-    {
-        ui::SelectObjectScope select(dc.get(), target.get());
-        picture.Draw(dc.get(), 0, 0);
-        ::GdiFlush();
+    if (layout.bitCount == 1) return WriteRows(path, picture, layout, BlackWhiteBits);
+    TNearestColour& nearest = NearestColourFor(layout.table);
+    if (layout.bitCount == 8) {
+        return WriteRows(path, picture, layout,
+                         [&](const uint32_t* in, uint8_t* out, int width) { nearest.Indices(in, out, width); });
     }
-    ui::TFileWriter file(path);
-    file.Write(headers.data(), headers.size());
-    file.Write(bits, RowBytes(picture.Width(), layout.bitCount) * picture.Height());
-    file.Commit();
+    std::vector<uint8_t> indices(static_cast<size_t>(picture.Width()));
+    WriteRows(path, picture, layout, [&](const uint32_t* in, uint8_t* out, int width) {
+        nearest.Indices(in, indices.data(), width);
+        PackNibbles(indices.data(), out, width);
+    });
 }
 
 }  // namespace
@@ -210,16 +196,16 @@ void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpForma
             WriteIndexedFile(path, picture, layout);
             break;
         case BmpFormat::Bits15:
-            WriteDirectFile(path, picture, layout, Convert16<10, 5>);
+            WriteRows(path, picture, layout, Convert16<10, 5>);
             break;
         case BmpFormat::Bits16:
-            WriteDirectFile(path, picture, layout, Convert16<11, 6>);
+            WriteRows(path, picture, layout, Convert16<11, 6>);
             break;
         case BmpFormat::Bits24:
-            WriteDirectFile(path, picture, layout, Convert24);
+            WriteRows(path, picture, layout, Convert24);
             break;
         case BmpFormat::Bits32:
-            WriteDirectFile(path, picture, layout, Convert32);
+            WriteRows(path, picture, layout, Convert32);
             break;
     }
 }

@@ -25,15 +25,6 @@ constexpr int kFolderColumnWidth = 176;  // the drive box and the folder list
 constexpr int kButtonWidth = 96, kButtonHeight = 25;
 constexpr int kButtonLeft = kClientWidth - kMargin - kButtonWidth;
 
-ui::TForm::Params DialogParams(ui::TForm* owner) {
-    ui::TForm::Params params;
-    params.className = L"TDirSelectDlg";
-    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    params.owner = owner;
-    return params;
-}
-
 void SetControlId(ui::TControl& control, int id) { ::SetWindowLongPtrW(control.Handle(), GWLP_ID, id); }
 
 int WindowHeight(const ui::TControl& control) {
@@ -45,7 +36,7 @@ int WindowHeight(const ui::TControl& control) {
 }  // namespace
 
 TDirSelectDlg::TDirSelectDlg(ui::TForm* owner)
-    : ui::TForm(DialogParams(owner)),
+    : ui::TForm(ui::TForm::DialogParams(L"TDirSelectDlg", owner)),
       Bevel1(this, kFrameLeft, kFrameTop, kFrameWidth, kFrameBottom - kFrameTop),
       Label1(this, L"ﾌｫﾙﾀﾞ(&F)", kInnerLeft, kEditTop + kLabelDrop, 0, 16),
       EditFileName(this, 0, kEditTop, 0, 21),

@@ -47,6 +47,15 @@ std::wstring TClipboard::AsText() {
     return std::wstring(text.get(), wcsnlen(text.get(), limit));
 }
 
+std::optional<DWORD> TClipboard::AsDword(UINT format) {
+    ClipboardScope scope;
+    HANDLE data = ::GetClipboardData(format);
+    if (!data || ::GlobalSize(data) < sizeof(DWORD)) return std::nullopt;
+    GlobalLockScope<const DWORD> value(data);
+    if (!value.get()) return std::nullopt;
+    return *value.get();
+}
+
 void TClipboard::Adding() {
     if (!emptied_) {
         ::EmptyClipboard();

@@ -2,6 +2,7 @@
 // The system clipboard: nested Open/Close, format tests, text and bitmaps both ways.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "ui/Handles.h"
@@ -17,6 +18,8 @@ public:
     bool HasFormat(UINT format) const { return ::IsClipboardFormatAvailable(format) != FALSE; }
     // Empty when no text is offered; throws when text is offered but cannot be had.
     std::wstring AsText();
+    // The format's data read as a DWORD; nothing when it is not offered or is shorter.
+    std::optional<DWORD> AsDword(UINT format);
     // Replaces the whole content by the text.
     void SetTextBuf(const std::wstring& text);
     // Empties the clipboard of every format.

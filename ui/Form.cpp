@@ -4,6 +4,15 @@
 
 namespace ui {
 
+TForm::Params TForm::DialogParams(const wchar_t* className, TForm* owner) {
+    Params params;
+    params.className = className;
+    params.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    params.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    params.owner = owner;
+    return params;
+}
+
 TForm::TForm(const Params& params) : TWinContainer(nullptr) {
     font_.reset(::CreateFontW(-params.font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, params.font.charset,
                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,

@@ -36,6 +36,8 @@ public:
         TForm* owner = nullptr;
         TFontSpec font;
     };
+    // A modal dialog's window: fixed frame, caption and close box, no minimise or maximise.
+    static Params DialogParams(const wchar_t* className, TForm* owner);
     explicit TForm(const Params& params);
     ~TForm() override;
 

@@ -81,7 +81,9 @@ void TListView::SetSelected(int item) {
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     Perform(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
     state.state = state.stateMask;
-    if (item >= 0) Perform(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    if (item < 0) return;
+    Perform(LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    Perform(LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
 LPARAM TListView::ItemData(int item) const {

@@ -15,7 +15,8 @@ namespace {
 
 // Single selection; the system image lists are shared by every list, so the control must
 // not destroy them.
-constexpr DWORD kStyle = LVS_REPORT | LVS_SINGLESEL | LVS_SHAREIMAGELISTS | WS_TABSTOP;
+// The selection stays drawn while the folder tree has the focus: it is the file shown.
+constexpr DWORD kStyle = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | WS_TABSTOP;
 
 }  // namespace
 

@@ -91,12 +91,12 @@ void TVantorelForm::SHListView1KeyUp(WORD& key, unsigned) {
     }
     // At once and for good, as the key says: no question and no recycle bin.
     std::wstring path = SHListView1.GetFullPath();
-    if (!path.empty()) {
-        ::DeleteFileW(path.c_str());
-        SHListView1.Update();
-    }
+    bool deleted = path.empty() || ::DeleteFileW(path.c_str());
+    if (!path.empty()) SHListView1.Update();
     ImageView.Picture().Clear();
     ImageView.PictureChanged();
+    // A read-only or open file stays in the list; the user is told why.
+    if (!deleted) throw ui::Exception(L"ファイル " + path + L" を削除できません");
 }
 
 void TVantorelForm::SHListView1DblClick() {

@@ -1,9 +1,11 @@
 #include <windows.h>
 
+#include "support/ChainViewer.h"
 #include "support/MainFormFixture.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
 
+using testsupport::ChainViewer;
 using testsupport::PutTextOnClipboard;
 
 namespace {
@@ -20,46 +22,6 @@ ui::TBitmap Pattern(int width, int height) {
         for (int x = 0; x < width; ++x) bitmap.Pixels()[y * width + x] = static_cast<uint32_t>(x * 7 + y * 13 * 256);
     return bitmap;
 }
-
-// A second member of the viewer chain that records what reaches it.
-class ChainViewer {
-public:
-    explicit ChainViewer(std::function<void()> onDraw = {}) : onDraw_(std::move(onDraw)) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TestChainViewer";
-        ::RegisterClassW(&wc);
-        wnd_ = ::CreateWindowW(L"TestChainViewer", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
-        ::SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        next_ = ::SetClipboardViewer(wnd_);
-    }
-    ~ChainViewer() {
-        ::ChangeClipboardChain(wnd_, next_);
-        ::DestroyWindow(wnd_);
-    }
-    HWND Handle() const { return wnd_; }
-    std::vector<std::pair<WPARAM, LPARAM>> chainNotices;
-    int draws = 0;
-
-private:
-    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-        auto* self = reinterpret_cast<ChainViewer*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
-        if (self && msg == WM_CHANGECBCHAIN) {
-            self->chainNotices.emplace_back(wp, lp);
-            return 0;
-        }
-        if (self && msg == WM_DRAWCLIPBOARD) {
-            ++self->draws;
-            if (self->onDraw_) self->onDraw_();
-            return 0;
-        }
-        return ::DefWindowProcW(wnd, msg, wp, lp);
-    }
-    HWND wnd_;
-    HWND next_;
-    std::function<void()> onDraw_;
-};
 
 }  // namespace
 
@@ -184,4 +146,37 @@ TEST_F(Clipboard, DegenerateBitmapsNeitherStopTheWatchingNorShowAnError) {
     PutTextOnClipboard(L"still watching");
     EXPECT_EQ(f.FClipboardText, L"still watching");
     EXPECT_TRUE(testsupport::ShownMessages().empty());
+}
+
+TEST_F(Clipboard, MarkedContentIsPassedOnButNeitherShownKeptNorRecorded) {
+    using testsupport::KeepMark;
+    ChainViewer viewer;
+    TVantorelForm& f = Start();
+    ::CreateDirectoryW((dir / L"Cap").c_str(), nullptr);
+    f.EditFolder.SetText(dir / L"Cap\\");
+    f.CMFileStartClick();
+    const struct {
+        KeepMark mark;
+        bool kept;
+    } cases[] = {{KeepMark::None, true},
+                 {KeepMark::Excluded, false},
+                 {KeepMark::HistoryRefused, false},
+                 {KeepMark::HistoryAllowed, true}};
+    int size = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mark));
+        const std::vector<std::wstring> history = History(f);
+        const int draws = viewer.draws, nextFile = f.CSpinEditNo.Value(), shownWidth = f.ImageCurrent.Picture().Width();
+        const std::wstring text = L"text " + std::to_wstring(size);
+        testsupport::PutMarked([&] { ui::Clipboard().SetTextBuf(text); }, c.mark);
+        EXPECT_EQ(History(f).size(), history.size() + (c.kept ? 1 : 0));
+        EXPECT_EQ(!History(f).empty() && History(f).front() == text, c.kept);
+        EXPECT_EQ(f.FClipboardText == text, c.kept);
+
+        ++size;  // each picture of its own width, to tell which one is shown
+        testsupport::PutMarked([&] { ui::Clipboard().SetBitmap(Pattern(size, 4)); }, c.mark);
+        EXPECT_EQ(f.ImageCurrent.Picture().Width(), c.kept ? size : shownWidth);
+        EXPECT_EQ(f.CSpinEditNo.Value(), nextFile + (c.kept ? 1 : 0));
+        EXPECT_EQ(viewer.draws, draws + 2);
+    }
 }

@@ -83,6 +83,24 @@ TEST_F(Viewer, TheFirstShowingOpensTheRecordingFolderAndShowsItsLastFile) {
     EXPECT_TRUE(ShownMessages().empty());
 }
 
+TEST_F(Viewer, TheLastOfAFullFolderIsScrolledIntoViewAndStaysMarked) {
+    ::CreateDirectoryW(Folder().c_str(), nullptr);
+    for (int i = 0; i < 60; ++i) WriteBmp(Folder() + L"Image_" + std::to_wstring(10000 + i) + L".BMP", 0x0000FF);
+    testsupport::WriteFileBytes(IniPath(), "[BITMAPSettings]\r\nBitmapDirectory=" + ui::ToAnsi(Folder()) + "\r\n");
+    TVantorelForm& f = Start();
+    f.Show();
+    ViewerCommand();
+    HWND list = f.SHListView1.Handle();
+    auto top = static_cast<int>(::SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    auto rows = static_cast<int>(::SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    EXPECT_EQ(f.SHListView1.Selected(), 59);
+    EXPECT_GT(top, 0);
+    EXPECT_LE(59, top + rows - 1);
+    // The focus is in the tree, yet the list still marks the file shown.
+    EXPECT_EQ(::GetFocus(), f.SHTreeView1.Handle());
+    EXPECT_TRUE(::GetWindowLongW(list, GWL_STYLE) & LVS_SHOWSELALWAYS);
+}
+
 TEST_F(Viewer, AMissingRecordingFolderLeavesTheListWhereItWas) {
     testsupport::WriteFileBytes(IniPath(),
                                 "[BITMAPSettings]\r\nBitmapDirectory=" + ui::ToAnsi(dir / L"Nowhere\\") + "\r\n");
@@ -146,6 +164,18 @@ TEST_F(Viewer, DeleteRemovesTheSelectedFileAtOnceAndClearsThePicture) {
     EXPECT_EQ(f.SHListView1.Count(), 2);
     EXPECT_TRUE(FileExists(Folder() + L"Image_00000.BMP"));
     EXPECT_TRUE(f.ImageView.Picture().Empty());
+    EXPECT_TRUE(ShownMessages().empty());
+
+    // A file that cannot be deleted stays, and the message names it.
+    const std::wstring locked = Folder() + L"Image_00000.BMP";
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY);
+    ClickFileAt(0);
+    ReleaseKeyInList(VK_DELETE);
+    EXPECT_TRUE(FileExists(locked));
+    ::SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(f.SHListView1.Count(), 2);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(L"Image_00000.BMP"), std::wstring::npos);
 }
 
 TEST_F(Viewer, ADoubleClickedFileGoesToTheClipboardWithoutANewRecordedFile) {

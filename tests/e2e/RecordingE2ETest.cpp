@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "support/AppProcess.h"
+#include "support/ChainViewer.h"
 #include "recording/BmpWriter.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap.h"
@@ -195,6 +196,31 @@ TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy)
     testsupport::PumpFor(1500);
     EXPECT_EQ(FileCount(), 2);
     ASSERT_EQ(app->Close(), 0);
+}
+
+TEST_F(RecordingEndToEnd, MarkedTextAndPicturesFromAnotherProcessAreNeitherKeptNorRecorded) {
+    using testsupport::KeepMark;
+    testsupport::ChainViewer viewer;  // joined first, so the program passes notices on to it
+    auto app = StartRecording();
+    // Returns once the program has passed the notice on and finished with the change.
+    auto put = [&](const std::function<void()>& write, KeepMark mark) {
+        const int draws = viewer.draws;
+        testsupport::PutMarked(write, mark);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return viewer.draws > draws; }, 10000));
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(::SendMessageTimeoutW(app->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result));
+    };
+    const KeepMark marks[] = {KeepMark::None, KeepMark::Excluded, KeepMark::HistoryRefused, KeepMark::HistoryAllowed};
+    for (int image = 0; image < static_cast<int>(std::size(marks)); ++image) {
+        SCOPED_TRACE(image);
+        put([&] { ui::Clipboard().SetTextBuf(L"text " + std::to_wstring(image)); }, marks[image]);
+        put([&] { ui::Clipboard().SetBitmap(Picture(image)); }, marks[image]);
+    }
+    ASSERT_TRUE(WaitForImage(1, 3));
+    ASSERT_EQ(app->Close(), 0);
+    EXPECT_EQ(FileCount(), 2);
+    EXPECT_TRUE(Holds(0, 0));
+    EXPECT_EQ(testsupport::ReadFileBytes(dir / L"Vantorel.HIS"), "text 3\r\ntext 0\r\n");
 }
 
 namespace {

@@ -65,6 +65,41 @@ void PumpFor(int ms) {
 
 void PutTextOnClipboard(const std::wstring& text) { ui::Clipboard().SetTextBuf(text); }
 
+namespace {
+
+void PutFormat(const wchar_t* name, const std::string& bytes) {
+    ui::UniqueGlobal mem(::GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    {
+        ui::GlobalLockScope<char> target(mem.get());
+        std::copy(bytes.begin(), bytes.end(), target.get());
+    }
+    if (::SetClipboardData(::RegisterClipboardFormatW(name), mem.get())) mem.release();
+}
+
+std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof(value)); }
+
+}  // namespace
+
+void PutMarked(const std::function<void()>& put, KeepMark mark) {
+    ui::ClipboardScope scope;
+    put();
+    const wchar_t* exclude = L"ExcludeClipboardContentFromMonitorProcessing";
+    const wchar_t* history = L"CanIncludeInClipboardHistory";
+    switch (mark) {
+        case KeepMark::None:
+            break;
+        case KeepMark::Excluded:
+            PutFormat(exclude, DwordBytes(1));  // its content does not matter
+            break;
+        case KeepMark::HistoryRefused:
+            PutFormat(history, DwordBytes(0));
+            break;
+        case KeepMark::HistoryAllowed:
+            PutFormat(history, DwordBytes(1));
+            break;
+    }
+}
+
 }  // namespace testsupport
 
 namespace testsupport {

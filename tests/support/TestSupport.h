@@ -33,6 +33,12 @@ void PumpFor(int ms);
 // Puts text or a bitmap on the clipboard from this process.
 void PutTextOnClipboard(const std::wstring& text);
 
+// What an owner puts beside content it asks clipboard watchers not to keep (or to keep).
+enum class KeepMark { None, Excluded, HistoryRefused, HistoryAllowed };
+// Puts the content that `put` writes on the clipboard, with the mark beside it, in one
+// opening: watchers hear of both at once.
+void PutMarked(const std::function<void()>& put, KeepMark mark);
+
 }  // namespace testsupport
 
 namespace testsupport {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "recording/BmpWriter.h"
+#include "recording/BmpWriterPalette.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
 #include "ui/Jpeg.h"
@@ -137,6 +138,86 @@ TEST(BmpWriter, EightBitsUseTheHalftonePaletteAndTheNearestColours) {
             for (const Rgb& c : file.table) nearest = std::min(nearest, Distance(c, source));
             ASSERT_LE(Distance(file.At(x, y), source), nearest + 3) << x << "," << y;
         }
+}
+
+namespace {
+
+// The reference: every table colour tried, the lowest index kept on a tie.
+int SlowNearest(const std::vector<Rgb>& table, Rgb colour) {
+    int best = 0, bestDistance = 1 << 30;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Rgb& c = table[i];
+        int d = (c.r - colour.r) * (c.r - colour.r) + (c.g - colour.g) * (c.g - colour.g) +
+                (c.b - colour.b) * (c.b - colour.b);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+// Colours at both edges of every lookup cell, and random ones between.
+std::vector<uint32_t> TestColours() {
+    std::vector<uint32_t> colours;
+    auto next = [](int v) { return v + (v % 8 == 7 ? 1 : 7); };  // 0, 7, 8, 15, 16, ...
+    for (int r = 0; r < 256; r = next(r))
+        for (int g = 0; g < 256; g = next(g))
+            for (int b = 0; b < 256; b = next(b)) colours.push_back(Bgr(r, g, b));
+    uint32_t seed = 2024;
+    for (int i = 0; i < 100000; ++i) colours.push_back((seed = seed * 1664525u + 1013904223u) >> 8);
+    return colours;
+}
+
+std::vector<RGBQUAD> Quads(const std::vector<Rgb>& table) {
+    std::vector<RGBQUAD> quads;
+    for (const Rgb& c : table)
+        quads.push_back({static_cast<BYTE>(c.b), static_cast<BYTE>(c.g), static_cast<BYTE>(c.r), 0});
+    return quads;
+}
+
+}  // namespace
+
+TEST(NearestColour, AgreesWithTheSlowSearchForEveryTable) {
+    const std::vector<Rgb> system16 = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                       {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                       {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                       {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    // Ties and a colour repeated later, which must never be chosen.
+    const std::vector<Rgb> ties = {{10, 10, 10}, {20, 10, 10}, {10, 10, 10}, {0, 10, 10}, {15, 10, 10}};
+    const std::vector<Rgb> tables[] = {{{0, 0, 0}, {255, 255, 255}}, system16, PlatformHalftonePalette(), ties};
+    const std::vector<uint32_t> colours = TestColours();
+    for (const auto& table : tables) {
+        SCOPED_TRACE(table.size());
+        recording::TNearestColour nearest(Quads(table));
+        // One by one, and as rows (the wide path, with the cells already known).
+        std::vector<uint8_t> rowIndices(colours.size());
+        for (size_t i = 0; i < colours.size(); ++i)
+            ASSERT_EQ(nearest.IndexOf(colours[i]), SlowNearest(table, RgbOf(colours[i]))) << std::hex << colours[i];
+        recording::TNearestColour fresh(Quads(table));
+        fresh.Indices(colours.data(), rowIndices.data(), static_cast<int>(colours.size()));
+        for (size_t i = 0; i < colours.size(); ++i)
+            ASSERT_EQ(rowIndices[i], SlowNearest(table, RgbOf(colours[i]))) << std::hex << colours[i];
+    }
+}
+
+// Every low-colour file holds, for each pixel, the index of the nearest table colour.
+TEST(BmpWriter, LowColourFilesHoldTheNearestTableColourOfEveryPixel) {
+    // Widths that leave partial bytes and wide groups unfilled; colours on cell edges, and the
+    // black-and-white border (r + g + b of 382 and 383).
+    std::vector<uint32_t> colours = TestColours();
+    colours.insert(colours.begin(), {Bgr(127, 127, 128), Bgr(127, 128, 128), Bgr(255, 127, 0), Bgr(255, 128, 0)});
+    for (BmpFormat format : {BmpFormat::Bits1, BmpFormat::Bits4, BmpFormat::Bits8}) {
+        for (int width : {1, 7, 33, 203}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(format) << " " << width);
+            const int height = 9;
+            ui::TBitmap picture(width, height);
+            for (int i = 0; i < width * height; ++i) picture.Pixels()[i] = colours[(i * 7919) % colours.size()];
+            testbmp::BmpFile file = WriteAndParse(picture, format);
+            for (int i = 0; i < width * height; ++i)
+                ASSERT_EQ(file.indices[i], SlowNearest(file.table, RgbOf(picture.Pixels()[i]))) << i;
+        }
+    }
 }
 
 TEST(BmpWriter, GrayFileHasTheQuantisersLevelsAsItsTable) {
