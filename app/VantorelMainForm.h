@@ -147,6 +147,8 @@ public:
     void SHListView1FilterChange();
     void BitBtnToClipClick();
     void Panel7Resize();
+    // Opens the print dialog in the list's folder (printing/PrintHandlers.cpp).
+    void BitBtnPrintClick();
     // Puts the name into EditFileName and shows the file: JPEG when the name ends in "JPG"
     // (any case), a bitmap file otherwise. A file that cannot be shown raises an error.
     void ShowImageFile(const std::wstring& name);

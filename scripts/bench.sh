@@ -4,9 +4,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$VANTOREL_ROOT/scripts/build.sh" >/dev/null
 unset DISPLAY
-prepare_wine
-trap stop_wine EXIT
-start_desktop
+start_session
 for bench in "$VANTOREL_WIN"/bench/*.exe; do
   log "$(basename "$bench")"
   # Wine's helper processes must not hold our output pipe: go through a file.

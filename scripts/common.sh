@@ -109,3 +109,71 @@ prepare_wine() {
   ensure_prefix
   start_wineserver
 }
+
+# The PDF printer the printing tests and benchmarks print to: CUPS with the cups-pdf back
+# end, as the default printer "PDF". Finished jobs land in $VANTOREL_PDF_DIR.
+export VANTOREL_PDF_DIR=${VANTOREL_PDF_DIR:-$VANTOREL_BUILD/pdf}
+CUPS_PDF_CONF=/etc/cups/cups-pdf.conf
+
+# Sets a key of cups-pdf.conf, whether it is there, commented out or missing.
+set_cups_pdf_key() {
+  local key=$1 value=$2
+  if grep -qE "^#?$key[[:space:]]" "$CUPS_PDF_CONF"; then
+    sed -i -E "s|^#?$key[[:space:]].*|$key $value|" "$CUPS_PDF_CONF"
+  else
+    echo "$key $value" >>"$CUPS_PDF_CONF"
+  fi
+}
+
+cups_running() { lpstat -r 2>/dev/null | grep -q 'is running'; }
+
+# Starts cupsd (unless one runs already) with no inherited output, so that nobody waiting
+# on our pipes waits for it, and makes "PDF" the default printer. Wine programs started
+# afterwards see it.
+start_cups() {
+  mkdir -p "$VANTOREL_PDF_DIR" "$VANTOREL_BUILD/logs"
+  # Jobs of root are written as an anonymous user.
+  chmod 1777 "$VANTOREL_PDF_DIR"
+  set_cups_pdf_key Out "$VANTOREL_PDF_DIR"
+  set_cups_pdf_key AnonDirName "$VANTOREL_PDF_DIR"
+  if ! cups_running; then
+    setsid /usr/sbin/cupsd -f </dev/null >"$VANTOREL_BUILD/logs/cupsd.log" 2>&1 &
+    VANTOREL_CUPSD_PID=$!
+    for _ in $(seq 1 100); do
+      cups_running && break
+      sleep 0.1
+    done
+    cups_running || { log "cupsd did not start (see $VANTOREL_BUILD/logs/cupsd.log)"; return 1; }
+  fi
+  quietly "setting up the PDF printer (cups-pdf into $VANTOREL_PDF_DIR)" "$VANTOREL_BUILD/logs/lpadmin.log" \
+    add_pdf_printer
+}
+
+add_pdf_printer() {
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd -o PageSize=A4
+  fi
+  cupsenable PDF && cupsaccept PDF && lpadmin -d PDF
+}
+
+# Stops the cupsd that start_cups started, not one that was there before.
+stop_cups() {
+  if [ -n "${VANTOREL_CUPSD_PID:-}" ]; then
+    kill "$VANTOREL_CUPSD_PID" 2>/dev/null || true
+    wait "$VANTOREL_CUPSD_PID" 2>/dev/null || true
+    VANTOREL_CUPSD_PID=""
+  fi
+}
+
+# The printer, Wine and its desktop for a run of Wine programs; stopped again at exit.
+start_session() {
+  trap stop_session EXIT
+  start_cups
+  prepare_wine
+  start_desktop
+}
+
+stop_session() {
+  stop_wine
+  stop_cups
+}

@@ -8,6 +8,7 @@ PACKAGES=(
   cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   googletest nasm dpkg-dev wine wine64 xvfb xauth x11-utils imagemagick xclip
   locales fonts-ipafont-gothic fonts-wine
+  printer-driver-cups-pdf cups-daemon cups-client libcups2 poppler-utils
 )
 
 install_packages() {

@@ -16,6 +16,16 @@ void TImage::PictureChanged() {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TImage::SetAutoSize(bool autoSize) {
+    params_.autoSize = autoSize;
+    PictureChanged();
+}
+
+void TImage::SetStretch(bool stretch) {
+    params_.stretch = stretch;
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
 LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_ERASEBKGND:

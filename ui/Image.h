@@ -18,6 +18,12 @@ public:
     const TBitmap& Picture() const { return picture_; }
     // Call after the picture changed: resizes (auto-size) and repaints.
     void PictureChanged();
+    // Auto-size: the control takes the picture's size at each change. Stretch: the picture
+    // is drawn scaled to the control.
+    bool AutoSize() const { return params_.autoSize; }
+    void SetAutoSize(bool autoSize);
+    bool Stretch() const { return params_.stretch; }
+    void SetStretch(bool stretch);
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

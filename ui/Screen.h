@@ -8,6 +8,7 @@ namespace ui {
 
 // Cursor ids as the program names them; positive ids are the program's own cursors.
 constexpr int crDefault = 0;
+constexpr int crHourGlass = -11;
 constexpr int crHandPoint = -21;
 
 class TScreen {
@@ -15,6 +16,7 @@ public:
     void SetCursor(int index, UniqueCursor cursor) { cursors_[index] = std::move(cursor); }
     HCURSOR Cursor(int index) const {
         if (index == crHandPoint) return ::LoadCursorW(nullptr, IDC_HAND);
+        if (index == crHourGlass) return ::LoadCursorW(nullptr, IDC_WAIT);
         auto at = cursors_.find(index);
         return at == cursors_.end() ? ::LoadCursorW(nullptr, IDC_ARROW) : at->second.get();
     }

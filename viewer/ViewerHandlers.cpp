@@ -3,10 +3,9 @@
 #include <windows.h>
 
 #include "app/VantorelMainForm.h"
-#include "ui/BmpFile.h"
 #include "ui/Clipboard.h"
 #include "ui/Exception.h"
-#include "ui/Jpeg.h"
+#include "ui/PictureFile.h"
 
 namespace {
 
@@ -24,22 +23,6 @@ constexpr FilterChoice kFilterChoices[] = {
 
 std::wstring MaskOf(int choice) {
     return choice >= 0 && choice < static_cast<int>(std::size(kFilterChoices)) ? kFilterChoices[choice].mask : L"";
-}
-
-// The decoder goes by the name's last three characters only.
-bool NamedAsJpeg(const std::wstring& name) {
-    if (name.size() < 3) return false;
-    std::wstring last = name.substr(name.size() - 3);
-    ::CharUpperBuffW(last.data(), static_cast<DWORD>(last.size()));
-    return last == L"JPG";
-}
-
-ui::TBitmap ReadJpegFile(const std::wstring& name) {
-    try {
-        return ui::TJpegImage::LoadFromFile(name).Decode();
-    } catch (const ui::Exception& e) {
-        throw ui::Exception(L"ファイル " + name + L" は JPEG として読めません\n" + e.Message());
-    }
 }
 
 }  // namespace
@@ -60,6 +43,7 @@ void TVantorelForm::WireViewerEvents() {
     SHListView1.OnFilterChange = [this] { SHListView1FilterChange(); };
     FilterComboBox.OnChange = [this] { FilterComboBoxChange(); };
     BitBtnToClip.OnClick = [this] { BitBtnToClipClick(); };
+    BitBtnPrint.OnClick = [this] { BitBtnPrintClick(); };
     ImageView.OnDblClick = [this] { BitBtnToClipClick(); };
     ScrollBox3.OnDblClick = [this] { BitBtnToClipClick(); };
     Panel7.OnResize = [this] { Panel7Resize(); };
@@ -158,6 +142,6 @@ void TVantorelForm::ShowImageFile(const std::wstring& name) {
     EditFileName.SetText(name);
     DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ImageView.Picture() = NamedAsJpeg(name) ? ReadJpegFile(name) : ui::ReadBmpFile(name);
+    ImageView.Picture() = ui::LoadPictureFile(name);
     ImageView.PictureChanged();
 }

@@ -170,9 +170,6 @@ void SendCtrlAltKey(WORD key) {
 
 namespace testsupport {
 
-namespace {
-
-// Under Wine: the Unix path of a file, for a Unix program to read; empty elsewhere.
 std::string UnixPath(const std::wstring& path) {
     using ToUnix = char*(CDECL*)(LPCWSTR);
     auto toUnix = reinterpret_cast<ToUnix>(
@@ -185,8 +182,6 @@ std::string UnixPath(const std::wstring& path) {
     return result;
 }
 
-}  // namespace
-
 bool CopyInX11Program(const std::wstring& file, const std::wstring& type) {
     const std::wstring xclip = L"Z:\\usr\\bin\\xclip";
     std::string unixFile = UnixPath(file);
@@ -197,6 +192,10 @@ bool CopyInX11Program(const std::wstring& file, const std::wstring& type) {
     std::wstring command = xclip + L" -selection clipboard -t " + type + L" -i " + unixName;
     // xclip stays in the background to serve what it copied: it must not hold the test
     // runner's output open, or the runner waits for it.
+    return StartDetached(command);
+}
+
+bool StartDetached(std::wstring command) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     ui::UniqueFile nul(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                      OPEN_EXISTING, 0, nullptr));
@@ -206,8 +205,8 @@ bool CopyInX11Program(const std::wstring& file, const std::wstring& type) {
     PROCESS_INFORMATION info{};
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
         return false;
-    ::CloseHandle(info.hThread);
-    ::CloseHandle(info.hProcess);
+    if (info.hThread) ::CloseHandle(info.hThread);
+    if (info.hProcess) ::CloseHandle(info.hProcess);
     return true;
 }
 

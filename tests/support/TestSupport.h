@@ -76,6 +76,13 @@ void SendCtrlAltKey(WORD key);
 
 namespace testsupport {
 
+// Under Wine: the Unix path of a file, for a Unix program to read; empty elsewhere.
+std::string UnixPath(const std::wstring& path);
+
+// Starts a program (a Unix one too, under Wine) with nothing for its standard input and
+// output, and does not wait for it.
+bool StartDetached(std::wstring command);
+
 // Offers the file on the X11 clipboard from an X program (xclip), as a user of a Linux
 // desktop copies, with the MIME type given; false when that cannot be done here (not under
 // Wine, or no xclip).

@@ -6,11 +6,13 @@
 //   wintool menu CLASS KEY    open the window's menu whose mnemonic is KEY, as Alt+KEY does
 //   wintool click CLASS TEXT  click the button captioned TEXT in that window, as the mouse does
 //   wintool text TEXT         put text on the clipboard
+//   wintool hotkey KEY        press Ctrl+Alt+KEY, as the user does
 #include <windows.h>
 
 #include <cwctype>
 #include <string>
 
+#include "support/TestSupport.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
 
@@ -75,6 +77,10 @@ int wmain(int argc, wchar_t** argv) {
         HWND button = wnd ? FindChildByText(wnd, argv[3]) : nullptr;
         if (!button) return 1;
         ::PostMessageW(button, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (command == L"hotkey" && argc >= 3) {
+        testsupport::SendCtrlAltKey(static_cast<WORD>(::towupper(argv[2][0])));
         return 0;
     }
     if (command == L"text" && argc >= 3) {

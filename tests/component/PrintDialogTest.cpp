@@ -1,0 +1,338 @@
+// The print dialog's lists, buttons and preview, and how the Viewer page opens it.
+#include <windows.h>
+
+#include <functional>
+
+#include "PrintFixture.h"
+#include "ui/FileIO.h"
+#include "ui/Folders.h"
+#include "ui/Printer.h"
+
+using testsupport::ShownMessages;
+
+namespace {
+
+struct ButtonStates {
+    bool include, includeAll, exclude, excludeAll, print;
+    bool operator==(const ButtonStates&) const = default;
+};
+
+ButtonStates StatesOf(const TPrintImgForm& d) {
+    return {d.IncludeBtn.Enabled(), d.IncAllBtn.Enabled(), d.ExcludeBtn.Enabled(), d.ExAllBtn.Enabled(),
+            d.PrintBtn.Enabled()};
+}
+
+std::ostream& operator<<(std::ostream& out, const ButtonStates& s) {
+    return out << "> " << s.include << " >> " << s.includeAll << " < " << s.exclude << " << " << s.excludeAll
+               << " print " << s.print;
+}
+
+std::vector<int> SelectedIndices(const ui::TListBox& list) {
+    std::vector<int> selected;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.Selected(i)) selected.push_back(i);
+    }
+    return selected;
+}
+
+// The dialog of this process while it is open; null otherwise.
+TPrintImgForm* OpenPrintDialog() {
+    HWND wnd = ::FindWindowW(L"TPrintImgForm", nullptr);
+    DWORD process = 0;
+    if (!wnd || !::GetWindowThreadProcessId(wnd, &process) || process != ::GetCurrentProcessId()) return nullptr;
+    return dynamic_cast<TPrintImgForm*>(ui::TControl::FromHandle(wnd));
+}
+
+// A selection change the user made in the list, through the dialog's window procedures,
+// which show what a handler throws in the standard error box.
+void ClickInList(ui::TListBox& list) {
+    HWND wnd = list.Handle();
+    ::SendMessageW(::GetParent(wnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(wnd), LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(wnd));
+}
+
+// Resizes the dialog so that the preview's scroll box has that client size.
+void SizeScrollBox(TPrintImgForm& d, int width, int height) {
+    RECT box{}, form{};
+    ::GetClientRect(d.ScrollBoxImage.Handle(), &box);
+    ::GetClientRect(d.Handle(), &form);
+    d.SetClientSize(form.right + width - box.right, form.bottom + height - box.bottom);
+    ::GetClientRect(d.ScrollBoxImage.Handle(), &box);
+    ASSERT_EQ(box.right, width);
+    ASSERT_EQ(box.bottom, height);
+}
+
+}  // namespace
+
+class PrintDialog : public PrintFixture {};
+
+TEST_F(PrintDialog, StartsWithTheFolder_sPicturesSortedAndTheButtonsOfAFullSourceList) {
+    for (const wchar_t* name : {L"b.JPG", L"a.bmp", L"c.Bmp"}) WritePicture(name, 4, 4);
+    testsupport::WriteFileBytes(dir / L"notes.txt", "x");
+    ::CreateDirectoryW((dir / L"sub.bmp").c_str(), nullptr);
+    TPrintImgForm& d = OpenDialog();
+    EXPECT_EQ(Items(d.SrcList), (Names{L"a.bmp", L"b.JPG", L"c.Bmp"}));
+    EXPECT_TRUE(Items(d.DstList).empty());
+    EXPECT_EQ(StatesOf(d), (ButtonStates{true, true, false, false, false}));
+    EXPECT_EQ(d.Text(), L"選択ｲﾒｰｼﾞの印刷");
+    EXPECT_EQ(d.StretchBtn.Text(), L"原寸");
+    EXPECT_EQ(d.PreviewSource(), -1);
+    EXPECT_FALSE(d.SrcFileListBox.Visible());
+    EXPECT_EQ(ui::CurrentDirectory() + L"\\", dir.Path());
+}
+
+TEST_F(PrintDialog, AnotherFolderOrFilterRefillsTheSourceListAndEmptiesThePrintList) {
+    struct Case {
+        const char* name;
+        std::function<void(TPrintImgForm&)> change;
+        Names sources;
+    } cases[] = {
+        {"folder", [&](TPrintImgForm& d) { d.SrcDirectoryListBox.SetDirectory(dir / L"sub"); }, {L"d.bmp"}},
+        {"BMP filter",
+         [](TPrintImgForm& d) {
+             d.FilterComboBox.SetItemIndex(1);
+             d.FilterComboBox.OnChange();
+         },
+         {L"a.bmp", L"c.bmp"}},
+        {"JPEG filter",
+         [](TPrintImgForm& d) {
+             d.FilterComboBox.SetItemIndex(2);
+             d.FilterComboBox.OnChange();
+         },
+         {L"b.jpg"}},
+    };
+    for (const wchar_t* name : {L"a.bmp", L"b.jpg", L"c.bmp"}) WritePicture(name, 4, 4);
+    ::CreateDirectoryW((dir / L"sub").c_str(), nullptr);
+    WritePicture(L"sub\\d.bmp", 4, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrintImgForm& d = OpenDialog();
+        ListForPrinting({L"a.bmp", L"b.jpg"});
+        ASSERT_EQ(Items(d.DstList).size(), 2u);
+        c.change(d);
+        EXPECT_EQ(Items(d.SrcList), c.sources);
+        EXPECT_TRUE(Items(d.DstList).empty());
+        EXPECT_EQ(StatesOf(d), (ButtonStates{true, true, false, false, false}));
+    }
+}
+
+TEST_F(PrintDialog, SelectedFilesArriveInReverseOrderAndGoBackToTheirSortedPlaces) {
+    for (const wchar_t* name : {L"1.bmp", L"2.bmp", L"3.bmp", L"4.bmp", L"5.bmp"}) WritePicture(name, 4, 4);
+    TPrintImgForm& d = OpenDialog();
+    SelectOnly(d.SrcList, {L"2.bmp", L"3.bmp", L"5.bmp"});
+    d.IncludeBtnClick();
+    EXPECT_EQ(Items(d.DstList), (Names{L"5.bmp", L"3.bmp", L"2.bmp"}));
+    EXPECT_EQ(Items(d.SrcList), (Names{L"1.bmp", L"4.bmp"}));
+    // The first selected place, 1, now holds 4.bmp, which alone is selected.
+    EXPECT_EQ(SelectedIndices(d.SrcList), std::vector<int>{1});
+    EXPECT_EQ(StatesOf(d), (ButtonStates{true, true, true, true, true}));
+
+    SelectOnly(d.DstList, {L"5.bmp", L"2.bmp"});
+    d.ExcludeBtnClick();
+    EXPECT_EQ(Items(d.SrcList), (Names{L"1.bmp", L"2.bmp", L"4.bmp", L"5.bmp"}));
+    EXPECT_EQ(Items(d.DstList), (Names{L"3.bmp"}));
+    EXPECT_EQ(SelectedIndices(d.DstList), std::vector<int>{0});  // place 0 held 5.bmp
+}
+
+TEST_F(PrintDialog, IncludeWithNothingSelectedMovesNothingAndSelectsTheFirstSourceItem) {
+    for (const wchar_t* name : {L"1.bmp", L"2.bmp"}) WritePicture(name, 4, 4);
+    TPrintImgForm& d = OpenDialog();
+    d.IncludeBtnClick();
+    EXPECT_EQ(Items(d.SrcList), (Names{L"1.bmp", L"2.bmp"}));
+    EXPECT_TRUE(Items(d.DstList).empty());
+    EXPECT_EQ(SelectedIndices(d.SrcList), std::vector<int>{0});
+    EXPECT_EQ(::GetFocus(), d.SrcList.Handle());
+    EXPECT_EQ(StatesOf(d), (ButtonStates{true, true, false, false, false}));
+}
+
+TEST_F(PrintDialog, EveryMoveLeavesTheButtonsAsTheListsAre) {
+    for (const wchar_t* name : {L"1.bmp", L"2.bmp", L"3.bmp"}) WritePicture(name, 4, 4);
+    TPrintImgForm& d = OpenDialog();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Names sources, listed;
+        ButtonStates states;
+    } steps[] = {
+        {">> all", [&] { d.IncAllBtnClick(); }, {}, {L"1.bmp", L"2.bmp", L"3.bmp"}, {false, false, true, true, true}},
+        {"< the middle one",
+         [&] {
+             SelectOnly(d.DstList, {L"2.bmp"});
+             d.ExcludeBtnClick();
+         },
+         {L"2.bmp"},
+         {L"1.bmp", L"3.bmp"},
+         {true, true, true, true, true}},
+        {"<< all", [&] { d.ExcAllBtnClick(); }, {L"1.bmp", L"2.bmp", L"3.bmp"}, {}, {true, true, false, false, false}},
+        {"> the last one",
+         [&] {
+             SelectOnly(d.SrcList, {L"3.bmp"});
+             d.IncludeBtnClick();
+         },
+         {L"1.bmp", L"2.bmp"},
+         {L"3.bmp"},
+         {true, true, true, true, true}},
+        {"< the only one",
+         [&] {
+             SelectOnly(d.DstList, {L"3.bmp"});
+             d.ExcludeBtnClick();
+         },
+         {L"1.bmp", L"2.bmp", L"3.bmp"},
+         {},
+         {true, true, false, false, false}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(Items(d.SrcList), s.sources);
+        EXPECT_EQ(Items(d.DstList), s.listed);
+        EXPECT_EQ(StatesOf(d), s.states);
+    }
+}
+
+TEST_F(PrintDialog, ThePreviewFitsTheSquareOfTheScrollBoxAndShowsActualSizeOnRequest) {
+    WritePicture(L"big.bmp", 800, 600);
+    WritePicture(L"small.jpg", 50, 40);
+    TPrintImgForm& d = OpenDialog();
+    SizeScrollBox(d, 300, 200);
+    SelectOnly(d.SrcList, {L"big.bmp"});
+    d.SrcList.SetItemIndex(0);
+    d.SrcListClick();
+    EXPECT_EQ(d.PreviewSource(), 0);
+    EXPECT_TRUE(d.ImagePreview.Visible());
+    EXPECT_EQ(d.ImagePreview.Width(), 200);
+    EXPECT_EQ(d.ImagePreview.Height(), 150);
+
+    d.StretchBtnClick();
+    EXPECT_EQ(d.StretchBtn.Text(), L"縮小");
+    EXPECT_EQ(d.ImagePreview.Width(), 800);
+    EXPECT_EQ(d.ImagePreview.Height(), 600);
+    d.StretchBtnClick();
+    EXPECT_EQ(d.StretchBtn.Text(), L"原寸");
+    EXPECT_EQ(d.ImagePreview.Width(), 200);
+    EXPECT_EQ(d.ImagePreview.Height(), 150);
+
+    // The print list's item; then a bigger scroll box refits it.
+    d.IncAllBtnClick();
+    d.DstList.SetItemIndex(1);
+    d.DstListClick();
+    EXPECT_EQ(d.PreviewSource(), 1);
+    EXPECT_EQ(d.ImagePreview.Width(), 50);
+    EXPECT_EQ(d.ImagePreview.Height(), 40);
+    d.DstList.SetItemIndex(0);
+    d.DstListClick();
+    SizeScrollBox(d, 500, 400);
+    EXPECT_EQ(d.ImagePreview.Width(), 400);
+    EXPECT_EQ(d.ImagePreview.Height(), 300);
+    // Everything back: the list it followed is empty, so is the preview.
+    d.ExcAllBtnClick();
+    EXPECT_EQ(d.PreviewSource(), -1);
+    EXPECT_TRUE(d.ImagePreview.Picture().Empty());
+}
+
+TEST_F(PrintDialog, APreviewOfAFileGoneSinceItWasListedNamesItAndHidesThePreview) {
+    WritePicture(L"gone.bmp", 10, 10);
+    WritePicture(L"here.bmp", 10, 10);
+    TPrintImgForm& d = OpenDialog();
+    ::DeleteFileW((dir / L"gone.bmp").c_str());
+    d.SrcList.SetItemIndex(0);
+    ClickInList(d.SrcList);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(L"gone.bmp"), std::wstring::npos);
+    EXPECT_EQ(ShownMessages()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
+    EXPECT_FALSE(d.ImagePreview.Visible());
+    // The next item shows again.
+    d.SrcList.SetItemIndex(1);
+    ClickInList(d.SrcList);
+    EXPECT_TRUE(d.ImagePreview.Visible());
+    EXPECT_EQ(d.ImagePreview.Width(), 10);
+}
+
+TEST_F(PrintDialog, TheViewerOpensItInItsListsFolderTheTrayBringsItToTheFrontAndItIsForgottenAfterwards) {
+    TVantorelForm& f = Start();
+    f.Show();
+    WritePicture(L"shown.bmp", 4, 4);
+    f.SHListView1.SetDirectoryName(dir.Path());
+    bool opened = false;
+    Names sources;
+    std::wstring folder;
+    bool isField = false, front = false;
+    testsupport::RunLater(50, [&] {
+        TPrintImgForm* d = OpenPrintDialog();
+        if (!d) return;
+        opened = true;
+        isField = f.FPrintForm == d;
+        ::SetForegroundWindow(f.Handle());
+        ::SendMessageW(f.Handle(), WM_TRAYNOTIFY, kTrayIconId, WM_MOUSEMOVE);
+        front = ::GetForegroundWindow() == d->Handle();
+        sources = Items(d->SrcList);
+        folder = d->SrcDirectoryListBox.Directory();
+        ClickButton(d->CancelBtn);
+    });
+    f.BitBtnPrintClick();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(isField);
+    EXPECT_TRUE(front);
+    EXPECT_EQ(sources, Names{L"shown.bmp"});
+    EXPECT_EQ(folder + L"\\", dir.Path());
+    EXPECT_EQ(f.FPrintForm, nullptr);
+    EXPECT_TRUE(ShownMessages().empty());
+}
+
+TEST_F(PrintDialog, AStartFolderOutsideTheFileSystemGivesTheCurrentFolder) {
+    ::CreateDirectoryW((dir / L"current").c_str(), nullptr);
+    WritePicture(L"current\\here.bmp", 4, 4);
+    ::SetCurrentDirectoryW((dir / L"current").c_str());
+    // What the Viewer's list gives for the desktop or a control panel, and a folder gone.
+    for (const std::wstring& start :
+         {std::wstring(), std::wstring(L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"), dir / L"gone\\"}) {
+        SCOPED_TRACE(testing::PrintToString(start));
+        TPrintImgForm& d = OpenDialog(start);
+        EXPECT_EQ(d.Directory(), dir / L"current");
+        EXPECT_EQ(d.SrcDirectoryListBox.Directory(), dir / L"current");
+        EXPECT_EQ(Items(d.SrcList), Names{L"here.bmp"});
+        EXPECT_TRUE(ShownMessages().empty());
+    }
+}
+
+// The default printer as the system keeps it for the user.
+class DefaultPrinterEntry {
+public:
+    DefaultPrinterEntry() {
+        DWORD size = sizeof(saved_);
+        had_ =
+            ::RegGetValueW(HKEY_CURRENT_USER, kKey, L"Device", RRF_RT_REG_SZ, nullptr, saved_, &size) == ERROR_SUCCESS;
+    }
+    ~DefaultPrinterEntry() {
+        if (had_) ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Device", REG_SZ, saved_, (::lstrlenW(saved_) + 1) * 2);
+    }
+    DefaultPrinterEntry(const DefaultPrinterEntry&) = delete;
+    DefaultPrinterEntry& operator=(const DefaultPrinterEntry&) = delete;
+    void Remove() { ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Device"); }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    wchar_t saved_[1024] = {};
+    bool had_ = false;
+};
+
+TEST_F(PrintDialog, WithoutAPrinterThePrintButtonSaysSoAndOpensNothing) {
+    TVantorelForm& f = Start();
+    DefaultPrinterEntry entry;
+    entry.Remove();
+    ASSERT_EQ(ui::TPrinter::DefaultPrinterName(), L"");
+    bool opened = false;
+    testsupport::RunLater(50, [&] {
+        if (TPrintImgForm* d = OpenPrintDialog()) {
+            opened = true;
+            d->SetModalResult(ui::mrCancel);
+        }
+    });
+    f.BitBtnPrintClick();
+    testsupport::PumpFor(100);
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(L"プリンタがインストールされていません"), std::wstring::npos);
+    EXPECT_EQ(ShownMessages()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
+    EXPECT_EQ(f.FPrintForm, nullptr);
+}
