@@ -40,7 +40,7 @@ public:
     int PageHeight() const { return ::GetDeviceCaps(dc_.get(), VERTRES); }
 
     // Draws the picture at (x, y) in logical units, width x height logical units large,
-    // with SRCCOPY.
+    // with SRCCOPY. A picture the printer refuses aborts the document and throws.
     void Draw(int x, int y, int width, int height, const TBitmap& picture);
 
 private:
