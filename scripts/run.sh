@@ -13,15 +13,14 @@ if [ "${1:-}" = "--screenshot" ]; then
 fi
 "$VANTOREL_ROOT/scripts/build.sh" >/dev/null
 
-prepare_wine
-trap stop_wine EXIT
-start_desktop
+# The PDF printer too, so that the Viewer's print button has a printer to print on.
+start_session
 app_dir=$VANTOREL_BUILD/app
 mkdir -p "$app_dir"
 cp "$VANTOREL_WIN/Vantorel.exe" "$app_dir/"
 
 if [ -z "$shot" ]; then
-  log "Vantorel runs on display $DISPLAY; settings and history go to $app_dir"
+  log "Vantorel runs on display $DISPLAY; settings and history go to $app_dir, prints to $VANTOREL_PDF_DIR"
   run_wine "$app_dir/Vantorel.exe"
   exit 0
 fi
