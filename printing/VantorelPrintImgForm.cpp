@@ -53,12 +53,6 @@ ui::TForm::Params PrintDialogParams(ui::TForm* owner) {
     return params;
 }
 
-int WindowHeight(const ui::TControl& control) {
-    RECT rc{};
-    ::GetWindowRect(control.Handle(), &rc);
-    return rc.bottom - rc.top;
-}
-
 // A width in device units of the surface as tenths of a millimetre, by the surface's own
 // metric mapping; the surface stays in that mapping.
 int WidthInTenthsOfMillimetre(HDC dc, int width) {
@@ -142,14 +136,14 @@ TPrintImgForm::TPrintImgForm(ui::TForm* owner)
 void TPrintImgForm::Arrange() {
     const int height = Panel1.Height();
     const int buttonTop = height - kMargin - kButtonHeight;
-    const int filterTop = buttonTop - kMargin - WindowHeight(FilterComboBox);
-    const int folderTop = kListsTop + WindowHeight(SrcDriveComboBox) + kGap;
+    const int filterTop = buttonTop - kMargin - FilterComboBox.WindowHeight();
+    const int folderTop = kListsTop + SrcDriveComboBox.WindowHeight() + kGap;
     const int srcTop = folderTop + kFolderListHeight + kGap;
     SrcDirectoryListBox.SetBounds(kMargin, folderTop, kColumnWidth, kFolderListHeight);
     SrcList.SetBounds(kMargin, srcTop, kColumnWidth, std::max(filterTop - kGap - srcTop, 0));
     FilterComboBox.SetBounds(kMargin, filterTop, kColumnWidth, FilterComboBox.Height());
     DstList.SetBounds(kDstLeft, kListsTop, kColumnWidth,
-                      std::max(filterTop + WindowHeight(FilterComboBox) - kListsTop, 0));
+                      std::max(filterTop + FilterComboBox.WindowHeight() - kListsTop, 0));
     int moveTop = (kListsTop + filterTop) / 2 - (4 * kMoveButtonHeight + 3 * kMoveGap) / 2;
     for (ui::TBitBtn* button : {&IncludeBtn, &IncAllBtn, &ExcludeBtn, &ExAllBtn}) {
         button->SetBounds(kMoveLeft, moveTop, kMoveColumnWidth, kMoveButtonHeight);

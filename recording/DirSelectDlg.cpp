@@ -27,12 +27,6 @@ constexpr int kButtonLeft = kClientWidth - kMargin - kButtonWidth;
 
 void SetControlId(ui::TControl& control, int id) { ::SetWindowLongPtrW(control.Handle(), GWLP_ID, id); }
 
-int WindowHeight(const ui::TControl& control) {
-    RECT rc{};
-    ::GetWindowRect(control.Handle(), &rc);
-    return rc.bottom - rc.top;
-}
-
 }  // namespace
 
 TDirSelectDlg::TDirSelectDlg(ui::TForm* owner)
@@ -76,7 +70,7 @@ void TDirSelectDlg::Arrange() {
     Label1.FitToText();
     int editLeft = Label1.Left() + Label1.Width() + kGap;
     EditFileName.SetBounds(editLeft, EditFileName.Top(), kInnerRight - editLeft, EditFileName.Height());
-    int folderTop = kListsTop + WindowHeight(DriveComboBox1) + kGap;
+    int folderTop = kListsTop + DriveComboBox1.WindowHeight() + kGap;
     DirectoryListBox1.SetBounds(kInnerLeft, folderTop, kFolderColumnWidth, kInnerBottom - folderTop);
     FileListBox1.SetWidth(kInnerRight - FileListBox1.Left());
 }

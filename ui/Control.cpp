@@ -221,6 +221,12 @@ void TControl::SetVisible(bool visible) {
     if (parent_) parent_->Realign();
 }
 
+int TControl::WindowHeight() const {
+    RECT rc{};
+    ::GetWindowRect(hwnd_, &rc);
+    return rc.bottom - rc.top;
+}
+
 bool TControl::Enabled() const { return hwnd_ && ::IsWindowEnabled(hwnd_); }
 
 void TControl::SetEnabled(bool enabled) {

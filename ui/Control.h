@@ -33,6 +33,8 @@ public:
     int Top() const { return bounds_.top; }
     int Width() const { return bounds_.right - bounds_.left; }
     int Height() const { return bounds_.bottom - bounds_.top; }
+    // The height the window really has: a combo box's is its edit part's, not the height given.
+    int WindowHeight() const;
     virtual void SetBounds(int left, int top, int width, int height);
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
