@@ -5,6 +5,7 @@
 
 #include "printing/PrintLayout.h"
 #include "ui/FileIO.h"
+#include "ui/FilterChoices.h"
 #include "ui/Folders.h"
 #include "ui/Handles.h"
 #include "ui/PictureFile.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-struct FilterChoice {
-    const wchar_t* text;
-    const wchar_t* mask;
-};
-
-constexpr FilterChoice kFilterChoices[] = {
+constexpr ui::TFilterChoice kFilterChoices[] = {
     {L"すべてのﾌｧｲﾙ (*.BMP/*.JPG)", L"*.BMP;*.JPG"},
     {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
@@ -101,9 +97,8 @@ TPrintImgForm::TPrintImgForm(ui::TForm* owner)
 
     SrcDriveComboBox.SetDirList(&SrcDirectoryListBox);
     SrcDirectoryListBox.SetFileList(&SrcFileListBox);
-    for (const FilterChoice& choice : kFilterChoices) FilterComboBox.Add(choice.text);
-    FilterComboBox.SetItemIndex(0);
-    SrcFileListBox.SetMask(kFilterChoices[0].mask);
+    ui::SetFilterChoices(FilterComboBox, kFilterChoices);
+    SrcFileListBox.SetMask(ui::FilterMask(kFilterChoices, 0));
     ExcludeBtn.SetEnabled(false);
     ExAllBtn.SetEnabled(false);
     PrintBtn.SetEnabled(false);
@@ -114,8 +109,7 @@ TPrintImgForm::TPrintImgForm(ui::TForm* owner)
     SrcFileListBox.OnChange = [this] { SrcFileListBoxChange(); };
     FilterComboBox.OnChange = [this] {
         int choice = FilterComboBox.ItemIndex();
-        if (choice >= 0 && choice < static_cast<int>(std::size(kFilterChoices)))
-            SrcFileListBox.SetMask(kFilterChoices[choice].mask);
+        if (choice >= 0) SrcFileListBox.SetMask(ui::FilterMask(kFilterChoices, choice));
     };
     SrcList.OnClick = [this] { SrcListClick(); };
     DstList.OnClick = [this] { DstListClick(); };

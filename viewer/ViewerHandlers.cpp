@@ -5,31 +5,24 @@
 #include "app/VantorelMainForm.h"
 #include "ui/Clipboard.h"
 #include "ui/Exception.h"
+#include "ui/FilterChoices.h"
 #include "ui/PictureFile.h"
 
 namespace {
 
-struct FilterChoice {
-    const wchar_t* text;
-    const wchar_t* mask;
-};
-
-constexpr FilterChoice kFilterChoices[] = {
+constexpr ui::TFilterChoice kFilterChoices[] = {
     {L"BMP/JPEGﾌｧｲﾙ(*.BMP/*.JPG)", L"*.BMP;*.JPG"},
     {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
     {L"すべてのﾌｧｲﾙ (*.*)", L"*.*"},
 };
 
-std::wstring MaskOf(int choice) {
-    return choice >= 0 && choice < static_cast<int>(std::size(kFilterChoices)) ? kFilterChoices[choice].mask : L"";
-}
+std::wstring MaskOf(int choice) { return ui::FilterMask(kFilterChoices, choice); }
 
 }  // namespace
 
 void TVantorelForm::WireViewerEvents() {
-    for (const auto& choice : kFilterChoices) FilterComboBox.Add(choice.text);
-    FilterComboBox.SetItemIndex(0);
+    ui::SetFilterChoices(FilterComboBox, kFilterChoices);
     SHListView1.SetViewStyle(ui::TViewStyle::Report);
     SHListView1.ShowFolders = false;
     SHListView1.Execute = false;
