@@ -15,6 +15,8 @@ ui::TForm::Params CaptureFormParams(ui::TForm* owner) {
     params.style = WS_POPUP | WS_MAXIMIZE;
     params.exStyle = 0;
     params.owner = owner;
+    // It shows the frozen screen pixel for pixel, and its mouse positions are screen pixels.
+    params.scaled = false;
     return params;
 }
 

@@ -26,10 +26,10 @@ HWND MdiFrameOf(HWND child) { return ::GetParent(::GetParent(child)); }
 void SetZOrder(HWND window, HWND insertAfter, UINT flags) { ::SetWindowPos(window, insertAfter, 0, 0, 0, 0, flags); }
 
 // Draws the frame of a window's outer rectangle inset by one pixel; a second draw removes it.
-void XorFrame(const RECT& r) {
+void XorFrame(const RECT& r, int width) {
     HWND desktop = ::GetDesktopWindow();
     ui::WindowFrameDC screen(desktop);
-    ui::UniquePen pen(::CreatePen(PS_DASHDOT, kFrameWidth, kFrameColor));
+    ui::UniquePen pen(::CreatePen(PS_DASHDOT, width, kFrameColor));
     ui::SelectObjectScope selectBrush(screen.get(), ::GetStockObject(NULL_BRUSH));
     ui::SelectObjectScope selectPen(screen.get(), pen.get());
     int oldMode = ::SetROP2(screen.get(), R2_XORPEN);
@@ -72,9 +72,9 @@ void TVantorelForm::WireCaptureEvents() {
 void TVantorelForm::CMCaptureSelectWindowClick() {
     if (FPickMode || FCaptureForm) return;
     ui::Screen().SetScreenCursor(ui::crHandPoint);
-    FSavedLeft = Left();
-    FSavedTop = Top();
-    SetBounds(::GetSystemMetrics(SM_CXSCREEN) + 1, Top(), Width(), Height());
+    FSavedLeft = PixelBounds().left;
+    FSavedTop = PixelBounds().top;
+    MoveToPixels(::GetSystemMetrics(SM_CXSCREEN) + 1, FSavedTop);
     ::Sleep(kPickPauseMs);
     Hide();
     FCaptureForm = std::make_unique<TVantorelCapture>(this);
@@ -149,7 +149,7 @@ void TVantorelForm::CancelWindowPick() {
 // The steps shared by every end of a pick, before the main window is shown or hidden.
 void TVantorelForm::EndWindowPick() {
     FCaptureForm.reset();
-    SetBounds(FSavedLeft, FSavedTop, Width(), Height());
+    MoveToPixels(FSavedLeft, FSavedTop);
     ShowTaskbarWindow(false);
     ui::Screen().SetScreenCursor(ui::crDefault);
 }
@@ -170,7 +170,7 @@ HWND TVantorelForm::FrameWindowAt(int x, int y, UINT flags) {
         if (raised != window) SetZOrder(window, HWND_TOP, flags);
         RECT r{};
         ::GetWindowRect(window, &r);
-        XorFrame(r);
+        XorFrame(r, ToPixels(kFrameWidth));
         SetZOrder(raised, HWND_NOTOPMOST, flags);
     }
     FPickedWindow = window;

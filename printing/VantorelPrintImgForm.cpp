@@ -281,7 +281,7 @@ void TPrintImgForm::SetImage(ui::TListBox& list) {
     } else {
         const ui::TBitmap& picture = ImagePreview.Picture();
         SIZE fitted = printing::FitPreviewSize(picture.Width(), picture.Height(), side);
-        ImagePreview.SetBounds(ImagePreview.Left(), ImagePreview.Top(), fitted.cx, fitted.cy);
+        ImagePreview.SetPixelSize(fitted.cx, fitted.cy);
         ImagePreview.PictureChanged();
     }
     ImagePreview.Show();

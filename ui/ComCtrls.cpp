@@ -68,7 +68,7 @@ LRESULT TPageControl::HandleNotify(NMHDR* header) {
 
 TStatusBar::TStatusBar(TWinContainer* parent, std::vector<int> panelWidths)
     : TControl(parent), widths_(std::move(panelWidths)) {
-    bounds_ = {0, 0, 0, 20};
+    InitBounds(0, 0, 0, 20);
     CreateStock(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | SBARS_SIZEGRIP);
     texts_.resize(widths_.size());
     ApplyParts();
@@ -89,9 +89,14 @@ void TStatusBar::ApplyParts() {
     int x = 0;
     for (size_t i = 0; i < widths_.size(); ++i) {
         x += widths_[i];
-        edges.push_back(i + 1 == widths_.size() ? -1 : x);
+        edges.push_back(i + 1 == widths_.size() ? -1 : ToPixels(x));
     }
     ::SendMessageW(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+}
+
+void TStatusBar::DpiChanged(int oldDpi, int newDpi) {
+    TControl::DpiChanged(oldDpi, newDpi);
+    ApplyParts();
 }
 
 void TStatusBar::SetPanelWidth(int index, int width) {

@@ -45,6 +45,9 @@ public:
     // The hint shown as the bar's tooltip.
     void SetHint(const std::wstring& hint);
 
+protected:
+    void DpiChanged(int oldDpi, int newDpi) override;
+
 private:
     void ApplyParts();
     std::vector<int> widths_;

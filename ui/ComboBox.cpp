@@ -10,7 +10,7 @@ TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int he
 
 TComboBox::TComboBox(TWinContainer* parent, int left, int top, int width, int height, DWORD style) : TControl(parent) {
     // The height given is the drop-down list's; the edit part takes the font's height.
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateStock(L"COMBOBOX", style | WS_VSCROLL | WS_TABSTOP);
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "ui/Application.h"
+#include "ui/Dpi.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
 
@@ -110,8 +111,9 @@ void TControl::RecreateStock() {
 void TControl::CreateStockWindow(const wchar_t* className, DWORD style, DWORD exStyle) {
     HWND parentWnd = parent_ ? parent_->ClientHandle() : nullptr;
     DWORD childStyle = parentWnd ? WS_CHILD : 0;
-    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style | childStyle | WS_VISIBLE, bounds_.left, bounds_.top,
-                                 Width(), Height(), parentWnd, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style | childStyle | WS_VISIBLE, pixels_.left, pixels_.top,
+                                 pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parentWnd, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
     if (!wnd) throw Exception(L"ウィンドウを作成できません");
     stock_ = true;
     Attach(wnd);
@@ -122,8 +124,9 @@ void TControl::CreateStockWindow(const wchar_t* className, DWORD style, DWORD ex
 void TControl::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride) {
     HWND parentWnd = parentOverride ? parentOverride : (parent_ ? parent_->ClientHandle() : nullptr);
     if (parent_) style |= WS_CHILD;
-    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style, bounds_.left, bounds_.top, Width(), Height(),
-                                 parentWnd, nullptr, ::GetModuleHandleW(nullptr), this);
+    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style, pixels_.left, pixels_.top,
+                                 pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parentWnd, nullptr,
+                                 ::GetModuleHandleW(nullptr), this);
     if (!wnd) throw Exception(L"ウィンドウを作成できません");
     visible_ = (style & WS_VISIBLE) != 0;
     if (parent_) parent_->AddChild(this);
@@ -191,23 +194,71 @@ void TControl::SetAlign(TAlign align) {
     if (parent_) parent_->Realign();
 }
 
+int TControl::Dpi() const { return parent_ ? parent_->Dpi() : kDesignDpi; }
+
+int TControl::ToPixels(int units) const { return UnitsToPixels(units, Dpi()); }
+
+int TControl::FromPixels(int pixels) const { return PixelsToUnits(pixels, Dpi()); }
+
+void TControl::InitBounds(int left, int top, int width, int height) {
+    pixels_ = {ToPixels(left), ToPixels(top), ToPixels(left + std::max(width, 0)),
+               ToPixels(top + std::max(height, 0))};
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
-    RECT next{left, top, left + std::max(width, 0), top + std::max(height, 0)};
-    if (EqualRect(&next, &bounds_) && hwnd_) return;
-    bounds_ = next;
+    // Each edge is rounded on its own, so controls that meet in figures meet on the screen.
+    SetPixelBounds({ToPixels(left), ToPixels(top), ToPixels(left + std::max(width, 0)),
+                    ToPixels(top + std::max(height, 0))});
+}
+
+void TControl::SetPixelBounds(const RECT& pixels) {
+    RECT next{pixels.left, pixels.top, std::max(pixels.right, pixels.left), std::max(pixels.bottom, pixels.top)};
+    if (EqualRect(&next, &pixels_) && hwnd_) return;
+    pixels_ = next;
     // The window's WM_SIZE then runs Resized().
     if (hwnd_) {
-        ::SetWindowPos(hwnd_, nullptr, left, top, Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(hwnd_, nullptr, next.left, next.top, next.right - next.left, next.bottom - next.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (parent_) parent_->ChildBoundsChanged(this);
 }
 
-SIZE TextExtent(HWND wnd, const std::wstring& text) {
+void TControl::SetPixelSize(int width, int height) {
+    SetPixelBounds({pixels_.left, pixels_.top, pixels_.left + width, pixels_.top + height});
+}
+
+void TControl::MoveToPixels(int left, int top) {
+    SetPixelBounds({left, top, left + pixels_.right - pixels_.left, top + pixels_.bottom - pixels_.top});
+}
+
+void TControl::DpiChanged(int oldDpi, int newDpi) {
+    auto rescale = [&](LONG pixels) { return UnitsToPixels(PixelsToUnits(pixels, oldDpi), newDpi); };
+    RECT next{rescale(pixels_.left), rescale(pixels_.top), rescale(pixels_.right), rescale(pixels_.bottom)};
+    if (parent_) SetPixelBounds(next);
+}
+
+void TControl::FontChanged() {
+    if (stock_ && parent_) ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_->Font()), TRUE);
+}
+
+SIZE TextExtentPixels(HWND wnd, const std::wstring& text) {
     WindowDC dc(wnd);
     SelectObjectScope font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)));
     RECT r{0, 0, 0, 0};
     ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
     return {r.right - r.left, r.bottom - r.top};
+}
+
+SIZE TextExtent(HWND wnd, const std::wstring& text) {
+    SIZE pixels = TextExtentPixels(wnd, text);
+    TControl* control = TControl::FromHandle(wnd);
+    int dpi = control ? control->Dpi() : kDesignDpi;
+    return {PixelsToUnitsCovering(pixels.cx, dpi), PixelsToUnitsCovering(pixels.cy, dpi)};
+}
+
+int ToPixels(HWND wnd, int units) {
+    TControl* control = TControl::FromHandle(wnd);
+    return control ? control->ToPixels(units) : units;
 }
 
 void TControl::Resized() {
@@ -224,7 +275,7 @@ void TControl::SetVisible(bool visible) {
 int TControl::WindowHeight() const {
     RECT rc{};
     ::GetWindowRect(hwnd_, &rc);
-    return rc.bottom - rc.top;
+    return FromPixels(rc.bottom) - FromPixels(rc.top);
 }
 
 bool TControl::Enabled() const { return hwnd_ && ::IsWindowEnabled(hwnd_); }
@@ -266,29 +317,35 @@ RECT TWinContainer::LayoutRect() const {
     return rc;
 }
 
+// In pixels, so that aligned neighbours leave no gaps at any scale.
+namespace {
+int PixelWidth(const TControl& c) { return c.PixelBounds().right - c.PixelBounds().left; }
+int PixelHeight(const TControl& c) { return c.PixelBounds().bottom - c.PixelBounds().top; }
+}  // namespace
+
 void TWinContainer::Realign() {
     RECT rc = LayoutRect();
-    auto place = [](TControl* c, int l, int t, int w, int h) { c->SetBounds(l, t, w, h); };
+    auto place = [](TControl* c, int l, int t, int w, int h) { c->SetPixelBounds({l, t, l + w, t + h}); };
     for (TAlign pass : {TAlign::Top, TAlign::Bottom, TAlign::Left, TAlign::Right, TAlign::Client}) {
         for (TControl* c : children_) {
             if (c->Align() != pass || !c->Visible()) continue;
             int w = rc.right - rc.left, h = rc.bottom - rc.top;
             switch (pass) {
                 case TAlign::Top:
-                    place(c, rc.left, rc.top, w, c->Height());
-                    rc.top += c->Height();
+                    place(c, rc.left, rc.top, w, PixelHeight(*c));
+                    rc.top += PixelHeight(*c);
                     break;
                 case TAlign::Bottom:
-                    place(c, rc.left, rc.bottom - c->Height(), w, c->Height());
-                    rc.bottom -= c->Height();
+                    place(c, rc.left, rc.bottom - PixelHeight(*c), w, PixelHeight(*c));
+                    rc.bottom -= PixelHeight(*c);
                     break;
                 case TAlign::Left:
-                    place(c, rc.left, rc.top, c->Width(), h);
-                    rc.left += c->Width();
+                    place(c, rc.left, rc.top, PixelWidth(*c), h);
+                    rc.left += PixelWidth(*c);
                     break;
                 case TAlign::Right:
-                    place(c, rc.right - c->Width(), rc.top, c->Width(), h);
-                    rc.right -= c->Width();
+                    place(c, rc.right - PixelWidth(*c), rc.top, PixelWidth(*c), h);
+                    rc.right -= PixelWidth(*c);
                     break;
                 case TAlign::Client:
                     place(c, rc.left, rc.top, w, h);
@@ -298,6 +355,17 @@ void TWinContainer::Realign() {
             }
         }
     }
+}
+
+void TWinContainer::DpiChanged(int oldDpi, int newDpi) {
+    TControl::DpiChanged(oldDpi, newDpi);
+    for (TControl* c : children_) c->DpiChanged(oldDpi, newDpi);
+    Realign();
+}
+
+void TWinContainer::FontChanged() {
+    TControl::FontChanged();
+    for (TControl* c : children_) c->FontChanged();
 }
 
 void TWinContainer::Resized() {
@@ -347,7 +415,7 @@ LRESULT TWinContainer::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE:
             if (!Parent() && wp != SIZE_MINIMIZED) {
                 // A top-level window's own bounds follow the user's resizing.
-                ::GetWindowRect(Handle(), &bounds_);
+                ::GetWindowRect(Handle(), &pixels_);
             }
             break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 // Base of every control: one HWND, bounds, docking, visibility, text and the common events.
+// Positions and sizes are in units of 1/96 inch (pixels at 100 %); the control keeps them as
+// pixels at its form's DPI, so the same figures give the same physical size on any display.
 #include <windows.h>
 
 #include <functional>
@@ -29,13 +31,28 @@ public:
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);
 
-    int Left() const { return bounds_.left; }
-    int Top() const { return bounds_.top; }
-    int Width() const { return bounds_.right - bounds_.left; }
-    int Height() const { return bounds_.bottom - bounds_.top; }
+    int Left() const { return FromPixels(pixels_.left); }
+    int Top() const { return FromPixels(pixels_.top); }
+    int Width() const { return FromPixels(pixels_.right) - Left(); }
+    int Height() const { return FromPixels(pixels_.bottom) - Top(); }
     // The height the window really has: a combo box's is its edit part's, not the height given.
     int WindowHeight() const;
-    virtual void SetBounds(int left, int top, int width, int height);
+    void SetBounds(int left, int top, int width, int height);
+    // The bounds in pixels of the parent's client area (of the screen for a form), for what
+    // is measured in pixels: pictures, the screen, the system's metrics.
+    const RECT& PixelBounds() const { return pixels_; }
+    virtual void SetPixelBounds(const RECT& pixels);
+    void SetPixelSize(int width, int height);
+    void MoveToPixels(int left, int top);
+
+    // The DPI the control's figures are scaled to: its form's.
+    virtual int Dpi() const;
+    int ToPixels(int units) const;
+    int FromPixels(int pixels) const;
+    // The form's DPI changed: the same figures in the new DPI's pixels.
+    virtual void DpiChanged(int oldDpi, int newDpi);
+    // The form's font changed; stock controls take it, others may measure again.
+    virtual void FontChanged();
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
@@ -54,6 +71,7 @@ public:
     std::function<void()> OnDblClick;
     std::function<void()> OnResize;
     std::function<void(WORD& key, unsigned shift)> OnKeyUp;
+    // Mouse positions are pixels of the client area, as the screen functions take them.
     std::function<void(unsigned shift, int x, int y)> OnMouseMove;
     std::function<void(int button, unsigned shift, int x, int y)> OnMouseDown;
     std::function<void(int button, unsigned shift, int x, int y)> OnMouseUp;
@@ -77,8 +95,10 @@ protected:
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
     virtual void Resized();
+    // The bounds the window is made with, before it exists.
+    void InitBounds(int left, int top, int width, int height);
 
-    RECT bounds_{0, 0, 0, 0};
+    RECT pixels_{0, 0, 0, 0};
 
 private:
     friend LRESULT CALLBACK OwnWindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -112,14 +132,19 @@ protected:
     using TControl::TControl;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Resized() override;
+    void DpiChanged(int oldDpi, int newDpi) override;
+    void FontChanged() override;
 
 private:
     std::vector<TControl*> children_;
 };
 
-// The size of a single line of text in the window's font; "&" marks a mnemonic and takes
-// no room of its own.
+// The size of a single line of text in the window's font, in the units of its control's
+// figures; "&" marks a mnemonic and takes no room of its own.
 SIZE TextExtent(HWND wnd, const std::wstring& text);
+SIZE TextExtentPixels(HWND wnd, const std::wstring& text);
+// A figure in pixels of the window's control (unchanged for a window not of ours).
+int ToPixels(HWND wnd, int units);
 
 // Registers (once) a window class of ours that uses the common window procedure.
 const wchar_t* OwnWindowClass(const wchar_t* name, UINT style = CS_DBLCLKS,

@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-constexpr int kIndent = 10;  // pixels a level
+constexpr int kIndent = 10;  // a level
 
 std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
     std::vector<std::wstring> names;
@@ -37,6 +37,13 @@ TDirectoryListBox::TDirectoryListBox(TWinContainer* parent, int left, int top, i
     Read();
 }
 
+void TDirectoryListBox::FontChanged() {
+    TListBox::FontChanged();
+    SetItemHeight(IconItemHeight(Handle()));
+    // Indents and the widest entry are measured again.
+    Read();
+}
+
 TDirectoryListBox::~TDirectoryListBox() {
     if (driveCombo_) driveCombo_->dirList_ = nullptr;
 }
@@ -47,9 +54,9 @@ std::vector<TDirectoryListBox::Entry> TDirectoryListBox::ReadEntries() const {
     for (size_t level = 0; level < chain.size(); ++level) {
         bool root = level == 0;
         entries.push_back({chain[level], root ? chain[level] : ExtractFileName(chain[level]),
-                           static_cast<int>(level) * kIndent, root ? PathIcon(chain[level]) : FolderIcon(true)});
+                           static_cast<int>(level) * ToPixels(kIndent), root ? PathIcon(chain[level]) : FolderIcon(true)});
     }
-    int indent = static_cast<int>(chain.size()) * kIndent;
+    int indent = static_cast<int>(chain.size()) * ToPixels(kIndent);
     for (const std::wstring& name : SubfolderNames(directory_))
         entries.push_back({JoinPath(directory_, name), name, indent, FolderIcon(false)});
     return entries;

@@ -39,6 +39,7 @@ public:
 protected:
     // Opens the double-clicked folder, then runs OnDblClick.
     void DblClick() override;
+    void FontChanged() override;
 
 private:
     friend class TDriveComboBox;

@@ -46,11 +46,17 @@ std::wstring DriveText(wchar_t letter) {
 
 TDriveComboBox::TDriveComboBox(TWinContainer* parent, int left, int top, int width, int height)
     : TComboBox(parent, left, top, width, height, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS) {
+    FontChanged();
+    UpdateDrives();
+    FollowDirectory(CurrentDirectory());
+}
+
+void TDriveComboBox::FontChanged() {
+    TComboBox::FontChanged();
+    // The edit part and the items are as high as an icon or a line of the font.
     int itemHeight = IconItemHeight(Handle());
     ::SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
     ::SendMessageW(Handle(), CB_SETITEMHEIGHT, 0, itemHeight);
-    UpdateDrives();
-    FollowDirectory(CurrentDirectory());
 }
 
 TDriveComboBox::~TDriveComboBox() {

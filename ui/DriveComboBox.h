@@ -30,6 +30,9 @@ public:
     void HandleCommand(WORD code) override;
     bool DrawItem(const DRAWITEMSTRUCT& item) override;
 
+protected:
+    void FontChanged() override;
+
 private:
     friend class TDirectoryListBox;
     struct DriveEntry {

@@ -1,5 +1,7 @@
 #include "ui/Form.h"
 
+#include <utility>
+
 #include "ui/Application.h"
 
 namespace ui {
@@ -13,12 +15,35 @@ TForm::Params TForm::DialogParams(const wchar_t* className, TForm* owner) {
     return params;
 }
 
-TForm::TForm(const Params& params) : TWinContainer(nullptr) {
-    font_.reset(::CreateFontW(-params.font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, params.font.charset,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                              params.font.name.c_str()));
+TForm::TForm(const Params& params)
+    : TWinContainer(nullptr), fontSpec_(params.font), scaled_(params.scaled), dpi_(SystemDpi()) {
     HWND owner = params.owner ? params.owner->Handle() : Application().OwnerWindow();
     CreateOwn(OwnWindowClass(params.className), params.style, params.exStyle, owner);
+    dpi_ = WindowDpi(Handle());
+    CreateFormFont();
+}
+
+void TForm::CreateFormFont() {
+    font_.reset(::CreateFontW(-ToPixels(fontSpec_.height), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, fontSpec_.charset,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                              fontSpec_.name.c_str()));
+}
+
+// Every figure keeps its size in inches: bounds and font are made again at the new DPI,
+// then the form takes the rectangle the system suggests for it.
+void TForm::ChangeDpi(int dpi, const RECT& suggested) {
+    if (!scaled_ || dpi == dpi_) return;
+    int oldDpi = std::exchange(dpi_, dpi);
+    UniqueFont oldFont = std::move(font_);
+    CreateFormFont();
+    for (TControl* child : Children()) {
+        child->DpiChanged(oldDpi, dpi);
+        child->FontChanged();
+    }
+    SetPixelBounds(suggested);
+    Realign();
+    if (OnDpiChanged) OnDpiChanged();
+    ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 TForm::~TForm() {
@@ -29,17 +54,19 @@ TForm::~TForm() {
 }
 
 void TForm::SetClientSize(int width, int height) {
-    RECT rc{0, 0, width, height};
+    RECT rc{0, 0, ToPixels(width), ToPixels(height)};
     DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_STYLE));
     DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(Handle(), GWL_EXSTYLE));
-    ::AdjustWindowRectEx(&rc, style, ::GetMenu(Handle()) != nullptr, exStyle);
-    SetBounds(Left(), Top(), rc.right - rc.left, rc.bottom - rc.top);
+    AdjustWindowRectForDpi(rc, style, ::GetMenu(Handle()) != nullptr, exStyle, WindowDpi(Handle()));
+    SetPixelSize(rc.right - rc.left, rc.bottom - rc.top);
 }
 
 void TForm::CenterOnScreen() {
-    int x = (::GetSystemMetrics(SM_CXSCREEN) - Width()) / 2;
-    int y = (::GetSystemMetrics(SM_CYSCREEN) - Height()) / 2;
-    SetBounds(x, y, Width(), Height());
+    const RECT& r = PixelBounds();
+    int width = r.right - r.left, height = r.bottom - r.top;
+    int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    int y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetPixelBounds({x, y, x + width, y + height});
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
@@ -128,6 +155,9 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                 return 0;
             }
             break;
+        case WM_DPICHANGED:
+            ChangeDpi(LOWORD(wp), *reinterpret_cast<const RECT*>(lp));
+            return 0;
         case WM_CLOSE:
             if (modal_) {
                 modalResult_ = mrCancel;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "ui/Control.h"
+#include "ui/Dpi.h"
 #include "ui/Handles.h"
 #include "ui/Menu.h"
 
@@ -23,7 +24,7 @@ enum TModalResult { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL };
 
 struct TFontSpec {
     std::wstring name = L"ＭＳ Ｐゴシック";
-    int height = 12;
+    int height = 12;  // in units of 1/96 inch
     BYTE charset = SHIFTJIS_CHARSET;
 };
 
@@ -35,6 +36,8 @@ public:
         DWORD exStyle = WS_EX_CONTROLPARENT;
         TForm* owner = nullptr;
         TFontSpec font;
+        // False for a form laid over the screen's own pixels: its figures are pixels.
+        bool scaled = true;
     };
     // A modal dialog's window: fixed frame, caption and close box, no minimise or maximise.
     static Params DialogParams(const wchar_t* className, TForm* owner);
@@ -44,6 +47,7 @@ public:
     void SetClientSize(int width, int height);
     void CenterOnScreen();
     HFONT Font() const override { return font_.get(); }
+    int Dpi() const override { return scaled_ ? dpi_ : kDesignDpi; }
     void SetMenu(TMainMenu* menu);
 
     // Runs OnDestroy once (errors shown in the standard error box), then destroys the window.
@@ -58,6 +62,9 @@ public:
     // the control that had it last. Without one the focus is left to the system.
     TControl* ActiveControl = nullptr;
     std::function<void()> OnDestroy;
+    // After the form moved to a display of another scale and every figure was converted:
+    // what is drawn or measured in pixels (glyphs, icons, text widths) is made again.
+    std::function<void()> OnDpiChanged;
     std::function<void(WORD& key, unsigned shift)> OnKeyUpPreview;
     // Messages handled by the form itself (message number -> handler).
     std::unordered_map<UINT, std::function<void(TMessage&)>> MessageMap;
@@ -69,6 +76,12 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void CreateFormFont();
+    void ChangeDpi(int dpi, const RECT& suggested);
+
+    TFontSpec fontSpec_;
+    bool scaled_;
+    int dpi_;
     UniqueFont font_;
     TMainMenu* menu_ = nullptr;
     // True when it gave the focus to a control of ours.

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "ui/Control.h"
 #include "ui/Handles.h"
 
 namespace ui {
 
 namespace {
 
-constexpr int kIconSize = 16;
-constexpr int kGap = 4;  // around the icon and after the text
+constexpr int kGap = 4;  // around the icon and after the text, in units of the window's figures
 
 int SystemIconIndex(const wchar_t* path, DWORD attributes, UINT flags) {
     SHFILEINFOW info{};
@@ -26,6 +26,12 @@ SIZE TextSize(HDC dc, const std::wstring& text) {
     SIZE size{0, 0};
     ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size;
+}
+
+int SmallIconSize() {
+    int width = 16, height = 16;
+    ::ImageList_GetIconSize(SmallSystemIcons(), &width, &height);
+    return height;
 }
 
 }  // namespace
@@ -54,13 +60,14 @@ int PathIcon(const std::wstring& path) { return SystemIconIndex(path.c_str(), 0,
 int IconItemHeight(HWND window) {
     WindowDC dc(window);
     SelectObjectScope font(dc.get(), WindowFont(window));
-    return std::max<int>(kIconSize, TextSize(dc.get(), L"Ag").cy) + 2;
+    return std::max<int>(SmallIconSize(), TextSize(dc.get(), L"Ag").cy) + ToPixels(window, 2);
 }
 
 int IconItemWidth(HWND window, int indent, const std::wstring& text) {
     WindowDC dc(window);
     SelectObjectScope font(dc.get(), WindowFont(window));
-    return indent + kGap + kIconSize + kGap + TextSize(dc.get(), text).cx + kGap;
+    int gap = ToPixels(window, kGap);
+    return indent + gap + SmallIconSize() + gap + TextSize(dc.get(), text).cx + gap;
 }
 
 void DrawIconItem(const DRAWITEMSTRUCT& item, int indent, int icon, const std::wstring& text) {
@@ -71,12 +78,14 @@ void DrawIconItem(const DRAWITEMSTRUCT& item, int indent, int icon, const std::w
     ::FillRect(dc, &rc, ::GetSysColorBrush(selected && enabled ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (item.itemID == static_cast<UINT>(-1)) return;
 
-    int x = rc.left + indent + kGap;
+    int gap = ToPixels(item.hwndItem, kGap);
+    int iconSize = SmallIconSize();
+    int x = rc.left + indent + gap;
     if (icon >= 0) {
-        int y = rc.top + (rc.bottom - rc.top - kIconSize) / 2;
+        int y = rc.top + (rc.bottom - rc.top - iconSize) / 2;
         ::ImageList_Draw(SmallSystemIcons(), icon, dc, x, y, ILD_TRANSPARENT);
     }
-    x += kIconSize + kGap;
+    x += iconSize + gap;
 
     int textColor = !enabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
     ::SetTextColor(dc, ::GetSysColor(textColor));

@@ -6,13 +6,14 @@ namespace ui {
 
 TImage::TImage(TWinContainer* parent, TAlign align, int left, int top, int width, int height, Params params)
     : TControl(parent), params_(params) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateOwn(OwnWindowClass(L"TImage", CS_DBLCLKS, nullptr), WS_VISIBLE, 0);
     SetAlign(align);
 }
 
 void TImage::PictureChanged() {
-    if (params_.autoSize) SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+    // A picture is shown pixel for pixel at any scale.
+    if (params_.autoSize) SetPixelSize(picture_.Width(), picture_.Height());
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 

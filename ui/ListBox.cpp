@@ -6,7 +6,7 @@ namespace ui {
 
 TListBox::TListBox(TWinContainer* parent, int left, int top, int width, int height, Params params)
     : TControl(parent), params_(params) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     DWORD style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP;
     if (params.multiSelect) style |= LBS_EXTENDEDSEL;
     if (params.sorted) style |= LBS_SORT;

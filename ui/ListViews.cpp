@@ -9,7 +9,7 @@ constexpr DWORD kTreeStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | T
 }
 
 TTreeView::TTreeView(TWinContainer* parent, TAlign align, int height) : TControl(parent) {
-    bounds_ = {0, 0, 100, height};
+    InitBounds(0, 0, 100, height);
     CreateStock(WC_TREEVIEWW, kTreeStyle, WS_EX_CLIENTEDGE);
     SetAlign(align);
 }
@@ -21,7 +21,7 @@ TListView::TListView(TWinContainer* parent, TAlign align, const Columns& columns
 
 TListView::TListView(TWinContainer* parent, TAlign align, DWORD style, Columns columns)
     : TControl(parent), columns_(std::move(columns)) {
-    bounds_ = {0, 0, 100, 100};
+    InitBounds(0, 0, 100, 100);
     CreateListWindow(style, WS_EX_CLIENTEDGE);
     TListView::CreateWnd();
     SetAlign(align);

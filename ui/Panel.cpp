@@ -6,9 +6,13 @@
 
 namespace ui {
 
+namespace {
+constexpr int kLineStep = 16;  // one click of a scroll arrow; a wheel notch scrolls three
+}  // namespace
+
 TPanel::TPanel(TWinContainer* parent, TAlign align, int left, int top, int width, int height, Params params)
     : TWinContainer(parent), params_(params) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateOwn(OwnWindowClass(L"TPanel", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW), WS_VISIBLE | WS_CLIPCHILDREN,
               WS_EX_CONTROLPARENT);
     SetAlign(align);
@@ -42,7 +46,7 @@ LRESULT TPanel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 TBevelFrame::TBevelFrame(TWinContainer* parent, int left, int top, int width, int height) : TControl(parent) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateStock(L"STATIC", SS_ETCHEDFRAME);
     ::SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -58,8 +62,8 @@ SIZE TScrollBox::ContentSize() const {
     SIZE size{0, 0};
     for (TControl* c : Children()) {
         if (!c->Visible() || c->Align() != TAlign::None) continue;
-        size.cx = std::max<LONG>(size.cx, c->Left() + c->Width());
-        size.cy = std::max<LONG>(size.cy, c->Top() + c->Height());
+        size.cx = std::max(size.cx, c->PixelBounds().right);
+        size.cy = std::max(size.cy, c->PixelBounds().bottom);
     }
     return size;
 }
@@ -102,8 +106,9 @@ void TScrollBox::ScrollTo(int bar, int pos) {
 void TScrollBox::ChildBoundsChanged(TControl* child) {
     // Children keep their logical place; on screen they sit shifted by the scroll position.
     if (child->Handle()) {
-        ::SetWindowPos(child->Handle(), nullptr, child->Left() - pos_.x, child->Top() - pos_.y, child->Width(),
-                       child->Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        const RECT& r = child->PixelBounds();
+        ::SetWindowPos(child->Handle(), nullptr, r.left - pos_.x, r.top - pos_.y, r.right - r.left, r.bottom - r.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
     UpdateScrollBars();
 }
@@ -121,10 +126,10 @@ LRESULT TScrollBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         int pos = si.nPos;
         switch (LOWORD(wp)) {
             case SB_LINEUP:
-                pos -= 16;
+                pos -= ToPixels(kLineStep);
                 break;
             case SB_LINEDOWN:
-                pos += 16;
+                pos += ToPixels(kLineStep);
                 break;
             case SB_PAGEUP:
                 pos -= static_cast<int>(si.nPage);
@@ -147,7 +152,7 @@ LRESULT TScrollBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     if (msg == WM_MOUSEWHEEL) {
-        ScrollTo(SB_VERT, pos_.y - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 48);
+        ScrollTo(SB_VERT, pos_.y - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * ToPixels(3 * kLineStep));
         return 0;
     }
     return TWinContainer::WndProc(msg, wp, lp);

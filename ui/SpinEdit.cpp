@@ -12,7 +12,7 @@ namespace ui {
 TCSpinEdit::TCSpinEdit(TWinContainer* parent, int left, int top, int width, int height, int minValue, int maxValue,
                        int value)
     : TControl(parent), min_(minValue), max_(maxValue) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateStock(L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE);
     upDown_ =
         ::CreateWindowExW(0, UPDOWN_CLASSW, L"",
@@ -28,9 +28,9 @@ void TCSpinEdit::AttachArrows() {
     ::SendMessageW(upDown_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(Handle()), 0);
 }
 
-void TCSpinEdit::SetBounds(int left, int top, int width, int height) {
-    if (left == Left() && top == Top() && width == Width() && height == Height()) return;
-    TControl::SetBounds(left, top, width, height);
+void TCSpinEdit::SetPixelBounds(const RECT& pixels) {
+    if (EqualRect(&pixels, &PixelBounds())) return;
+    TControl::SetPixelBounds(pixels);
     AttachArrows();
 }
 
@@ -41,7 +41,8 @@ void TCSpinEdit::FitDigits(int digits) {
     ::GetWindowRect(upDown_, &arrows);
     // Borders and margins of the edit, the arrows, and a pixel for the caret after the last digit.
     int frame = (edit.right - edit.left) - (text.right - text.left) + (arrows.right - arrows.left) + 1;
-    SetWidth(TextExtent(Handle(), std::wstring(static_cast<size_t>(digits), L'9')).cx + frame);
+    int digitsWidth = TextExtentPixels(Handle(), std::wstring(static_cast<size_t>(digits), L'9')).cx;
+    SetPixelSize(digitsWidth + frame, PixelBounds().bottom - PixelBounds().top);
 }
 
 int TCSpinEdit::Value() const { return std::clamp(ParseInteger(Text()).value_or(min_), min_, max_); }

@@ -16,7 +16,7 @@ public:
     void SetValue(int value);
     void HandleCommand(WORD code) override;
     // The arrows stay inside the bounds, at their right.
-    void SetBounds(int left, int top, int width, int height) override;
+    void SetPixelBounds(const RECT& pixels) override;
     // Makes the field just wide enough to show that many digits beside its arrows.
     void FitDigits(int digits);
 

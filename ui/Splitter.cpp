@@ -9,7 +9,7 @@ namespace ui {
 TSplitter::TSplitter(TWinContainer* parent, TAlign align, TControl* resized, int size)
     : TControl(parent), resized_(resized) {
     bool vertical = align == TAlign::Top || align == TAlign::Bottom;
-    bounds_ = {0, 0, vertical ? 10 : size, vertical ? size : 10};
+    InitBounds(0, 0, vertical ? 10 : size, vertical ? size : 10);
     CreateOwn(OwnWindowClass(L"TSplitter"), WS_VISIBLE, 0);
     SetAlign(align);
 }
@@ -30,7 +30,7 @@ LRESULT TSplitter::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_MOUSEMOVE:
             if (dragStart_ >= 0) {
-                int size = std::max(10, startSize_ + at - dragStart_);
+                int size = std::max(10, startSize_ + FromPixels(at - dragStart_));
                 if (vertical)
                     resized_->SetHeight(size);
                 else

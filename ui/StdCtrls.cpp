@@ -8,7 +8,7 @@ namespace ui {
 
 TLabel::TLabel(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height)
     : TControl(parent) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateStock(L"STATIC", SS_LEFT | SS_NOTIFY);
     SetText(caption);
 }
@@ -16,11 +16,21 @@ TLabel::TLabel(TWinContainer* parent, const std::wstring& caption, int left, int
 void TLabel::FitToText() { SetWidth(TextExtent(Handle(), Text()).cx); }
 
 void TLabel::SetUnderline(bool underline) {
+    underline_ = underline;
     LOGFONTW lf{};
     ::GetObjectW(Parent()->Font(), sizeof(lf), &lf);
     lf.lfUnderline = underline;
     underlineFont_.reset(::CreateFontIndirectW(&lf));
     ::SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(underlineFont_.get()), TRUE);
+}
+
+void TLabel::FontChanged() {
+    // A label with a font of its own makes it again from the form's new font.
+    if (underlineFont_) {
+        SetUnderline(underline_);
+    } else {
+        TControl::FontChanged();
+    }
 }
 
 HBRUSH TLabel::CtlColor(HDC dc) {
@@ -30,7 +40,7 @@ HBRUSH TLabel::CtlColor(HDC dc) {
 }
 
 TEdit::TEdit(TWinContainer* parent, int left, int top, int width, int height, Params params) : TControl(parent) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     DWORD style = ES_AUTOHSCROLL | (params.readOnly ? ES_READONLY : 0) | (params.tabStop ? WS_TABSTOP : 0);
     CreateStock(L"EDIT", style, WS_EX_CLIENTEDGE);
 }
@@ -41,7 +51,7 @@ void TEdit::HandleCommand(WORD code) {
 
 TCheckBox::TCheckBox(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height)
     : TControl(parent) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateStock(L"BUTTON", BS_3STATE | WS_TABSTOP);
     SetText(caption);
 }
@@ -70,7 +80,7 @@ void TCheckBox::HandleCommand(WORD code) {
 
 TBitBtn::TBitBtn(TWinContainer* parent, const std::wstring& caption, int left, int top, int width, int height)
     : TControl(parent) {
-    bounds_ = {left, top, left + width, top + height};
+    InitBounds(left, top, width, height);
     CreateStock(L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP);
     SetText(caption);
 }
@@ -93,7 +103,7 @@ void TBitBtn::SetGlyph(const TBitmap& normal, const TBitmap& disabled) {
     }
     BUTTON_IMAGELIST list{};
     list.himl = images_.get();
-    list.margin = {4, 0, 0, 0};
+    list.margin = {ToPixels(4), 0, 0, 0};
     list.uAlign = BUTTON_IMAGELIST_ALIGN_LEFT;
     ::SendMessageW(Handle(), BCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(&list));
 }

@@ -18,8 +18,12 @@ public:
     void SetUnderline(bool underline);
     HBRUSH CtlColor(HDC dc) override;
 
+protected:
+    void FontChanged() override;
+
 private:
     COLORREF color_ = CLR_INVALID;
+    bool underline_ = false;
     UniqueFont underlineFont_;
 };
 
