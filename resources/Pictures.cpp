@@ -1,49 +1,78 @@
 #include "resources/Pictures.h"
 
-#include <array>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace vantorel {
 
 namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
+// The glyphs and the icon are designed on a grid of 16 x 16 units.
+constexpr int kDesignGrid = 16;
 
-// Paints with GDI into a TBitmap through a memory DC.
+// Paints with GDI into a square TBitmap through a memory DC. Shapes are given on a grid of
+// `grid` units across the bitmap, and every coordinate goes to the nearest pixel, so one
+// design draws sharp at any size. Frames and edges are one unit thick, at least a pixel.
 class Canvas {
 public:
-    explicit Canvas(ui::TBitmap& bitmap) : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.get(), bitmap.Handle()) {}
-    HDC dc() const { return dc_.get(); }
-    void Fill(int l, int t, int r, int b, COLORREF color) {
-        RECT rc{l, t, r, b};
-        ui::UniqueBrush brush(::CreateSolidBrush(color));
-        ::FillRect(dc_.get(), &rc, brush.get());
-    }
+    Canvas(ui::TBitmap& bitmap, int grid)
+        : dc_(::CreateCompatibleDC(nullptr)), select_(dc_.get(), bitmap.Handle()), size_(bitmap.Width()), grid_(grid) {}
+    void Fill(int l, int t, int r, int b, COLORREF color) { FillPixels({Px(l), Px(t), Px(r), Px(b)}, color); }
     void Frame(int l, int t, int r, int b, COLORREF color) {
-        Fill(l, t, r, t + 1, color);
-        Fill(l, b - 1, r, b, color);
-        Fill(l, t, l + 1, b, color);
-        Fill(r - 1, t, r, b, color);
+        const RECT rc{Px(l), Px(t), Px(r), Px(b)};
+        const int w = LineWidth();
+        FillPixels({rc.left, rc.top, rc.right, rc.top + w}, color);
+        FillPixels({rc.left, rc.bottom - w, rc.right, rc.bottom}, color);
+        FillPixels({rc.left, rc.top, rc.left + w, rc.bottom}, color);
+        FillPixels({rc.right - w, rc.top, rc.right, rc.bottom}, color);
     }
     void Ellipse(int l, int t, int r, int b, COLORREF fill, COLORREF edge) {
-        WithFillAndEdge(fill, edge, [&] { ::Ellipse(dc_.get(), l, t, r, b); });
+        // An inside-frame pen keeps a thick edge within the ellipse's bounds.
+        WithFillAndEdge(fill, ui::UniquePen(::CreatePen(PS_INSIDEFRAME, LineWidth(), edge)),
+                        [&] { ::Ellipse(dc_.get(), Px(l), Px(t), Px(r), Px(b)); });
     }
     void Polygon(std::initializer_list<POINT> points, COLORREF fill) {
-        WithFillAndEdge(fill, fill, [&] { ::Polygon(dc_.get(), points.begin(), static_cast<int>(points.size())); });
+        std::vector<POINT> pixels;
+        for (POINT p : points) pixels.push_back({Px(p.x), Px(p.y)});
+        WithFillAndEdge(fill, ui::UniquePen(::CreatePen(PS_SOLID, 1, fill)),
+                        [&] { ::Polygon(dc_.get(), pixels.data(), static_cast<int>(pixels.size())); });
     }
 
 private:
+    int Px(int units) const { return (units * size_ + grid_ / 2) / grid_; }
+    int LineWidth() const { return std::max(1, Px(1)); }
+    void FillPixels(RECT rc, COLORREF color) {
+        ui::UniqueBrush brush(::CreateSolidBrush(color));
+        ::FillRect(dc_.get(), &rc, brush.get());
+    }
     template <typename Draw>
-    void WithFillAndEdge(COLORREF fill, COLORREF edge, Draw draw) {
+    void WithFillAndEdge(COLORREF fill, ui::UniquePen edge, Draw draw) {
         ui::UniqueBrush brush(::CreateSolidBrush(fill));
-        ui::UniquePen pen(::CreatePen(PS_SOLID, 1, edge));
         ui::SelectObjectScope selectBrush(dc_.get(), brush.get());
-        ui::SelectObjectScope selectPen(dc_.get(), pen.get());
+        ui::SelectObjectScope selectPen(dc_.get(), edge.get());
         draw();
     }
 
     ui::UniqueDC dc_;
     ui::SelectObjectScope select_;
+    int size_;
+    int grid_;
 };
+
+// A 1-bit bitmap whose 1 bits are the pixels isSet picks; CreateBitmap wants every row
+// padded to a multiple of 16 bits.
+template <typename IsSet>
+ui::UniqueBitmap MonochromeBitmap(int width, int height, IsSet isSet) {
+    const int stride = (width + 15) / 16 * 2;
+    std::vector<BYTE> bits(static_cast<size_t>(stride) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (isSet(x, y)) bits[static_cast<size_t>(y) * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+    return ui::UniqueBitmap(::CreateBitmap(width, height, 1, 1, bits.data()));
+}
 
 COLORREF Gray(COLORREF color) {
     int y = (GetRValue(color) * 30 + GetGValue(color) * 59 + GetBValue(color) * 11) / 100;
@@ -87,72 +116,78 @@ void DrawGlyphShape(Canvas& c, Glyph glyph, COLORREF (*tone)(COLORREF)) {
 
 COLORREF Same(COLORREF color) { return color; }
 
+// A clipboard with a picture on it, in the 16 colours of the standard palette.
+void DrawMainIconShape(Canvas& c) {
+    c.Fill(2, 2, 14, 16, RGB(128, 64, 0));
+    c.Fill(3, 4, 13, 15, RGB(255, 255, 255));
+    c.Fill(5, 1, 11, 4, RGB(192, 192, 192));
+    c.Fill(4, 6, 12, 13, RGB(0, 0, 255));
+    c.Polygon({{4, 13}, {7, 8}, {10, 13}}, RGB(0, 128, 0));
+    c.Fill(9, 7, 11, 9, RGB(255, 255, 0));
+}
+
+// White where the screen shows through, black where the cursor is black.
+ui::TBitmap CrossHairPicture(int size) {
+    // Designed at 32 x 32: 3-pixel lines through the centre pixel that stop at a 9 x 9 square
+    // round it, whose 1-pixel border is black and whose inside is open, so the pixel aimed at
+    // stays visible. Other sizes keep the proportions and stay symmetric about the centre.
+    const int centre = size / 2;
+    const int halfLine = 3 * size / 64;
+    const int halfSquare = (size + 4) / 8;
+    const int open = halfSquare - std::max(1, (size + 16) / 32);
+    auto around = [&](int half) { return std::pair{centre - half, centre + half + 1}; };
+    const auto [lineFrom, lineTo] = around(halfLine);
+    const auto [squareFrom, squareTo] = around(halfSquare);
+    const auto [openFrom, openTo] = around(open);
+    ui::TBitmap picture(size, size);
+    {
+        Canvas c(picture, size);  // in pixels
+        c.Fill(0, 0, size, size, RGB(255, 255, 255));
+        c.Fill(lineFrom, 0, lineTo, size, RGB(0, 0, 0));
+        c.Fill(0, lineFrom, size, lineTo, RGB(0, 0, 0));
+        c.Fill(squareFrom, squareFrom, squareTo, squareTo, RGB(0, 0, 0));
+        c.Fill(openFrom, openFrom, openTo, openTo, RGB(255, 255, 255));
+    }
+    return picture;
+}
+
 }  // namespace
 
-ui::TBitmap DrawGlyph(Glyph glyph, bool disabled) {
-    ui::TBitmap bitmap(16, 16);
-    Canvas canvas(bitmap);
-    canvas.Fill(0, 0, 16, 16, kTransparent);
+ui::TBitmap DrawGlyph(Glyph glyph, bool disabled, int size) {
+    ui::TBitmap bitmap(size, size);
+    Canvas canvas(bitmap, kDesignGrid);
+    canvas.Fill(0, 0, kDesignGrid, kDesignGrid, kTransparent);
     DrawGlyphShape(canvas, glyph, disabled ? Gray : Same);
     return bitmap;
 }
 
 ui::UniqueIcon CreateMainIcon(int size) {
-    // A clipboard with a picture on it, in the 16 colours of the standard palette.
-    ui::TBitmap color(size, size);
+    ui::TBitmap picture(size, size);
     {
-        Canvas c(color);
-        int u = size / 16;
-        c.Fill(0, 0, size, size, RGB(0, 0, 0));
-        c.Fill(2 * u, 2 * u, 14 * u, 16 * u, RGB(128, 64, 0));
-        c.Fill(3 * u, 4 * u, 13 * u, 15 * u, RGB(255, 255, 255));
-        c.Fill(5 * u, 1 * u, 11 * u, 4 * u, RGB(192, 192, 192));
-        c.Fill(4 * u, 6 * u, 12 * u, 13 * u, RGB(0, 0, 255));
-        c.Polygon({{4 * u, 13 * u}, {7 * u, 8 * u}, {10 * u, 13 * u}}, RGB(0, 128, 0));
-        c.Fill(9 * u, 7 * u, 11 * u, 9 * u, RGB(255, 255, 0));
+        Canvas c(picture, kDesignGrid);
+        c.Fill(0, 0, kDesignGrid, kDesignGrid, kTransparent);
+        DrawMainIconShape(c);
     }
-    ui::TBitmap mask(size, size);
-    {
-        Canvas c(mask);
-        int u = size / 16;
-        c.Fill(0, 0, size, size, RGB(255, 255, 255));
-        c.Fill(2 * u, 2 * u, 14 * u, 16 * u, RGB(0, 0, 0));
-        c.Fill(5 * u, 1 * u, 11 * u, 4 * u, RGB(0, 0, 0));
-    }
-    ui::UniqueBitmap colorDdb = color.CreateDeviceBitmap();
-    ui::UniqueBitmap maskMono(::CreateBitmap(size, size, 1, 1, nullptr));
-    {
-        ui::UniqueDC dc(::CreateCompatibleDC(nullptr));
-        ui::SelectObjectScope select(dc.get(), maskMono.get());
-        mask.Draw(dc.get(), 0, 0);
-    }
-    ICONINFO info{TRUE, 0, 0, maskMono.get(), colorDdb.get()};
+    auto seeThrough = [&](int x, int y) { return picture.Pixel(x, y) == kTransparent; };
+    // The mask's 1 bits let the screen through, and the colour bitmap must be black there.
+    ui::UniqueBitmap mask = MonochromeBitmap(size, size, seeThrough);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (seeThrough(x, y)) picture.Pixels()[static_cast<size_t>(y) * size + x] = 0;
+    ui::UniqueBitmap color = picture.CreateDeviceBitmap();
+    ICONINFO info{TRUE, 0, 0, mask.get(), color.get()};
     return ui::UniqueIcon(::CreateIconIndirect(&info));
 }
 
-ui::UniqueCursor CreateCrossHairCursor() {
-    // AND mask 1 = transparent, XOR mask 1 = white; AND 0 with XOR 0 = black.
-    std::array<BYTE, 32 * 4> andMask;
-    std::array<BYTE, 32 * 4> xorMask{};
-    andMask.fill(0xFF);
-    auto black = [&](int x, int y) { andMask[y * 4 + x / 8] &= static_cast<BYTE>(~(0x80 >> (x % 8))); };
-    for (int i = 0; i < 32; ++i) {
-        for (int w = 15; w <= 17; ++w) {
-            bool inSquare = i >= 12 && i <= 20;
-            if (!inSquare) {
-                black(w, i);  // vertical line
-                black(i, w);  // horizontal line
-            }
-        }
-    }
-    for (int i = 12; i <= 20; ++i) {  // the hollow square at the crossing
-        black(i, 12);
-        black(i, 20);
-        black(12, i);
-        black(20, i);
-    }
-    return ui::UniqueCursor(
-        ::CreateCursor(::GetModuleHandleW(nullptr), 16, 16, 32, 32, andMask.data(), xorMask.data()));
+ui::UniqueCursor CreateCrossHairCursor(int size) {
+    const ui::TBitmap picture = CrossHairPicture(size);
+    // A monochrome cursor's mask is twice as high: the AND bits (1 = the screen shows
+    // through) above the XOR bits, all 0 here, as the cursor's pixels are black.
+    ui::UniqueBitmap mask =
+        MonochromeBitmap(size, 2 * size, [&](int x, int y) { return y < size && picture.Pixel(x, y) != 0; });
+    const DWORD hotSpot = static_cast<DWORD>(size / 2);
+    ICONINFO info{FALSE, hotSpot, hotSpot, mask.get(), nullptr};
+    return ui::UniqueCursor(::CreateIconIndirect(&info));
 }
 
 }  // namespace vantorel
