@@ -2,18 +2,20 @@
 
 #include "Version.h"
 #include "resources/Pictures.h"
+#include "ui/Dpi.h"
 
 namespace {
 
-// The icon as a picture: drawn on the panel's face colour.
-ui::TBitmap IconPicture() {
-    ui::TBitmap picture(32, 32);
-    ui::UniqueIcon icon = vantorel::CreateMainIcon(32);
+// The icon as a picture at the system's icon size: drawn on the panel's face colour.
+ui::TBitmap IconPicture(int dpi) {
+    const int size = ui::SystemMetricForDpi(SM_CXICON, dpi);
+    ui::TBitmap picture(size, size);
+    ui::UniqueIcon icon = vantorel::CreateMainIcon(size);
     ui::UniqueDC dc(::CreateCompatibleDC(nullptr));
     ui::SelectObjectScope select(dc.get(), picture.Handle());
-    RECT rc{0, 0, 32, 32};
+    RECT rc{0, 0, size, size};
     ::FillRect(dc.get(), &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-    ::DrawIconEx(dc.get(), 0, 0, icon.get(), 32, 32, 0, nullptr, DI_NORMAL);
+    ::DrawIconEx(dc.get(), 0, 0, icon.get(), size, size, 0, nullptr, DI_NORMAL);
     return picture;
 }
 
@@ -33,11 +35,16 @@ TAboutBox::TAboutBox(ui::TForm* owner)
     SetText(L"ﾊﾞｰｼﾞｮﾝ情報");
     SetClientSize(298, 213);
     CenterOnScreen();
-    ProgramIcon.Picture() = IconPicture();
-    ProgramIcon.PictureChanged();
+    ShowIcon();
+    OnDpiChanged = [this] { ShowIcon(); };
     Label2.SetFontColor(RGB(0, 0, 255));
     Label2.SetUnderline(true);
     OKButton.SetDefault(true);
     ::SetWindowLongPtrW(OKButton.Handle(), GWLP_ID, IDOK);
     OKButton.OnClick = [this] { SetModalResult(ui::mrOk); };
+}
+
+void TAboutBox::ShowIcon() {
+    ProgramIcon.Picture() = IconPicture(Dpi());
+    ProgramIcon.PictureChanged();
 }

@@ -18,4 +18,7 @@ public:
     ui::TLabel Comments;
     ui::TLabel Label2;
     ui::TBitBtn OKButton;
+
+private:
+    void ShowIcon();
 };

@@ -33,7 +33,7 @@ NOTIFYICONDATAW TrayIconData(HWND window) {
 void TVantorelForm::FormCreate() {
     ui::Application().HelpFile = ui::ChangeFileExt(ui::Application().ExeName(), L".HLP");
     RunStep([this] { LoadSettings(); });
-    RunStep([] { ui::Screen().SetCursor(1, vantorel::CreateCrossHairCursor()); });
+    RunStep([this] { MakeCursor(); });
     RunStep([this] { AddTrayIcon(); });
     RunStep([this] { RegisterHotKeys(); });
     FNextClipboardViewer = ::SetClipboardViewer(Handle());

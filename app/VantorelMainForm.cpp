@@ -5,6 +5,7 @@
 #include "capture/VantorelCaptureForm.h"
 
 #include "resources/Pictures.h"
+#include "ui/Screen.h"
 
 using ui::TAlign;
 using ui::TBevel;
@@ -98,16 +99,20 @@ TVantorelForm::TVantorelForm()
       ImageView(&ScrollBox3, TAlign::None, 0, 0, 0, 0, {.autoSize = true}) {
     SetText(L"Vantorel");
     KeyPreview = true;
-    icon_ = vantorel::CreateMainIcon(32);
-    smallIcon_ = vantorel::CreateMainIcon(16);
-    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
-    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    MakeIcons();
 
     BuildMenus();
     SetMenu(&MainMenu1);
     SetBounds(120, 80, 790, 571);
+    KeepInWorkArea();
     BuildGlyphs();
     ArrangeToolRows();
+    OnDpiChanged = [this] {
+        MakeIcons();
+        MakeCursor();
+        BuildGlyphs();
+        ArrangeToolRows();
+    };
 
     CheckBoxHideWindow.SetState(1);
     CheckTextClip.SetState(1);
@@ -169,15 +174,35 @@ void TVantorelForm::ArrangeToolRows() {
     RowLayout(column).Then(ComboBoxClipboardText).Labelled(Label6, CSpinEditMaxRows).Then(CheckTextClip);
 }
 
+// The window's icons at the sizes the system uses at the window's scale.
+void TVantorelForm::MakeIcons() {
+    icon_ = vantorel::CreateMainIcon(ui::SystemMetricForDpi(SM_CXICON, Dpi()));
+    smallIcon_ = vantorel::CreateMainIcon(ui::SystemMetricForDpi(SM_CXSMICON, Dpi()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+}
+
+// The selection cursor at the system's cursor size for the window's scale.
+void TVantorelForm::MakeCursor() {
+    ui::Screen().SetCursor(1, vantorel::CreateCrossHairCursor(ui::SystemMetricForDpi(SM_CXCURSOR, Dpi())));
+}
+
+void TVantorelForm::ShowRecordingGlyph() {
+    const int shown = FRecording ? 1 : 0;
+    BitBtnRecording.SetGlyph(ImageListBitBtn[shown][0], ImageListBitBtn[shown][1]);
+}
+
+// Glyphs are 16 units square, drawn afresh at the window's scale.
 void TVantorelForm::BuildGlyphs() {
     using vantorel::Glyph;
+    const int size = ToPixels(16);
     for (int disabled = 0; disabled < 2; ++disabled) {
-        ImageListBitBtn[0][disabled] = vantorel::DrawGlyph(Glyph::RecordStart, disabled);
-        ImageListBitBtn[1][disabled] = vantorel::DrawGlyph(Glyph::RecordStop, disabled);
+        ImageListBitBtn[0][disabled] = vantorel::DrawGlyph(Glyph::RecordStart, disabled, size);
+        ImageListBitBtn[1][disabled] = vantorel::DrawGlyph(Glyph::RecordStop, disabled, size);
     }
-    BitBtnRecording.SetGlyph(ImageListBitBtn[0][0], ImageListBitBtn[0][1]);
-    auto glyph = [](ui::TBitBtn& button, Glyph kind) {
-        button.SetGlyph(vantorel::DrawGlyph(kind, false), vantorel::DrawGlyph(kind, true));
+    ShowRecordingGlyph();
+    auto glyph = [size](ui::TBitBtn& button, Glyph kind) {
+        button.SetGlyph(vantorel::DrawGlyph(kind, false, size), vantorel::DrawGlyph(kind, true, size));
     };
     glyph(BitBtnBrowse, Glyph::Browse);
     glyph(BitBtnReset, Glyph::Reset);

@@ -245,6 +245,9 @@ private:
     void SetViewerMenuItemsVisible(bool visible);
     // The menu items the Viewer page hides while it is shown.
     std::vector<ui::TMenuItem*> viewerHiddenItems_;
+    void MakeIcons();
+    void MakeCursor();
+    void ShowRecordingGlyph();
     void BuildGlyphs();
     void ArrangeToolRows();
     void AddTrayIcon();

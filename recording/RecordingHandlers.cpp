@@ -66,8 +66,7 @@ void TVantorelForm::EditFolderDblClick() {
 
 void TVantorelForm::CMFileStartClick() {
     FRecording = !FRecording;
-    const int glyph = FRecording ? 1 : 0;
-    BitBtnRecording.SetGlyph(ImageListBitBtn[glyph][0], ImageListBitBtn[glyph][1]);
+    ShowRecordingGlyph();
     const std::wstring caption = FRecording ? L"記録停止(&S)" : L"記録開始(&S)";
     CMFileStart->SetCaption(caption);
     BitBtnRecording.SetText(caption);

@@ -104,10 +104,18 @@ stop_wine() {
   fi
 }
 
+# The display scale Wine programs started from now on see, in dots per inch (96 = 100 %).
+set_wine_dpi() {
+  reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1"
+}
+
+# VANTOREL_DPI chooses the scale (144 = 150 %); every start sets it, so a run cut short at
+# another scale leaves nothing behind.
 prepare_wine() {
   ensure_display
   ensure_prefix
   start_wineserver
+  set_wine_dpi "${VANTOREL_DPI:-96}"
 }
 
 # The PDF printer the printing tests and benchmarks print to: CUPS with the cups-pdf back
@@ -125,7 +133,8 @@ set_cups_pdf_key() {
   fi
 }
 
-cups_running() { lpstat -r 2>/dev/null | grep -q 'is running'; }
+# In English whatever the user's language, for the grep.
+cups_running() { LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running'; }
 
 # Starts cupsd (unless one runs already) with no inherited output, so that nobody waiting
 # on our pipes waits for it, and makes "PDF" the default printer. Wine programs started

@@ -4,6 +4,7 @@
 #   scripts/run.sh --screenshot FILE   save a PNG of the screen once Vantorel's window is up
 #                                      (and VANTOREL_SHOT_DELAY seconds more, 2 by default),
 #                                      then close Vantorel with WM_CLOSE and wait for its exit
+#   VANTOREL_DPI=144 scripts/run.sh    the same at a display scale of 150 % (96 dpi = 100 %)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

@@ -232,9 +232,15 @@ void TControl::MoveToPixels(int left, int top) {
 }
 
 void TControl::DpiChanged(int oldDpi, int newDpi) {
+    if (!parent_) return;
     auto rescale = [&](LONG pixels) { return UnitsToPixels(PixelsToUnits(pixels, oldDpi), newDpi); };
-    RECT next{rescale(pixels_.left), rescale(pixels_.top), rescale(pixels_.right), rescale(pixels_.bottom)};
-    if (parent_) SetPixelBounds(next);
+    const RECT& r = pixels_;
+    if (align_ == TAlign::None) {
+        SetPixelBounds({rescale(r.left), rescale(r.top), rescale(r.right), rescale(r.bottom)});
+    } else {
+        // The parent places an aligned control; only its size is a figure of its own.
+        SetPixelSize(rescale(r.right - r.left), rescale(r.bottom - r.top));
+    }
 }
 
 void TControl::FontChanged() {

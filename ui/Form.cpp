@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/Application.h"
@@ -66,6 +67,18 @@ void TForm::CenterOnScreen() {
     int width = r.right - r.left, height = r.bottom - r.top;
     int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     int y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetPixelBounds({x, y, x + width, y + height});
+}
+
+void TForm::KeepInWorkArea() {
+    RECT r = PixelBounds();
+    MONITORINFO info{sizeof(info)};
+    if (!::GetMonitorInfoW(::MonitorFromRect(&r, MONITOR_DEFAULTTONEAREST), &info)) return;
+    const RECT& area = info.rcWork;
+    int width = std::min(r.right - r.left, area.right - area.left);
+    int height = std::min(r.bottom - r.top, area.bottom - area.top);
+    int x = std::clamp(static_cast<int>(r.left), static_cast<int>(area.left), static_cast<int>(area.right) - width);
+    int y = std::clamp(static_cast<int>(r.top), static_cast<int>(area.top), static_cast<int>(area.bottom) - height);
     SetPixelBounds({x, y, x + width, y + height});
 }
 

@@ -46,6 +46,9 @@ public:
 
     void SetClientSize(int width, int height);
     void CenterOnScreen();
+    // Moves the window onto its monitor's work area, made smaller where it does not fit
+    // (a large scale on a small screen).
+    void KeepInWorkArea();
     HFONT Font() const override { return font_.get(); }
     int Dpi() const override { return scaled_ ? dpi_ : kDesignDpi; }
     void SetMenu(TMainMenu* menu);

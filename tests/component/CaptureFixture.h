@@ -12,6 +12,12 @@ protected:
         MainFormFixture::SetUp();
         testsupport::PutTextOnClipboard(kBeforeText);
     }
+    // The main window keeps the same screen area at any scale: the tests' windows lie below it.
+    TVantorelForm& Start() {
+        TVantorelForm& f = MainFormFixture::Start();
+        f.SetPixelBounds({120, 80, 910, 651});
+        return f;
+    }
     // The main window shown, with the settings the hide rules read.
     TVantorelForm& StartWith(bool recording, bool hideBox, bool viewerActive) {
         TVantorelForm& f = Start();

@@ -114,7 +114,8 @@ TEST_F(Clipboard, ABitmapIsShownAtItsSizeAndLaterTextLeavesIt) {
     ui::Clipboard().SetBitmap(source);
     ASSERT_EQ(f.ImageCurrent.Picture().Width(), 37);
     EXPECT_EQ(f.ImageCurrent.Picture().Height(), 21);
-    EXPECT_EQ(f.ImageCurrent.Width(), 37);
+    // Pixel for pixel at any scale.
+    EXPECT_EQ(f.ImageCurrent.PixelBounds().right - f.ImageCurrent.PixelBounds().left, 37);
     EXPECT_EQ(f.ImageCurrent.Picture().Pixel(36, 20), source.Pixel(36, 20));
     PutTextOnClipboard(L"later");
     EXPECT_EQ(f.ImageCurrent.Picture().Width(), 37);

@@ -4,6 +4,7 @@
 
 #include "about/AboutBox.h"
 #include "support/MainFormFixture.h"
+#include "ui/Dpi.h"
 
 using testsupport::RunLater;
 
@@ -118,8 +119,9 @@ TEST_F(Commands, TheTrayBringsTheAboutBoxToTheFront) {
     f.CMHelpAboutClick();
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(front, about);
-    EXPECT_EQ(client.right, 298);
-    EXPECT_EQ(client.bottom, 213);
+    // 298 x 213 at 100 %, in proportion at other scales.
+    EXPECT_EQ(client.right, ::MulDiv(298, ui::SystemDpi(), 96));
+    EXPECT_EQ(client.bottom, ::MulDiv(213, ui::SystemDpi(), 96));
     EXPECT_EQ(product, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」");
     EXPECT_EQ(f.FAboutBox, nullptr);
 }

@@ -23,12 +23,12 @@ class WindowPicking : public CaptureFixture {
 protected:
     // Arms the pick and checks the armed state.
     void Arm(TVantorelForm& f) {
-        savedLeft = f.Left();
-        savedTop = f.Top();
+        savedLeft = f.PixelBounds().left;
+        savedTop = f.PixelBounds().top;
         f.CMCaptureSelectWindowClick();
         ASSERT_TRUE(f.FPickMode);
         ASSERT_TRUE(f.FCaptureForm);
-        EXPECT_EQ(f.Left(), ::GetSystemMetrics(SM_CXSCREEN) + 1);
+        EXPECT_EQ(f.PixelBounds().left, ::GetSystemMetrics(SM_CXSCREEN) + 1);
         EXPECT_EQ(::GetCapture(), f.Handle());
     }
     // Moves along the path with the button held (pressed at the first point), then releases.
@@ -45,8 +45,8 @@ protected:
     void ExpectBackInPlace(TVantorelForm& f) {
         EXPECT_FALSE(f.FCaptureForm);
         EXPECT_FALSE(f.FPickMode || f.FPickDragging);
-        EXPECT_EQ(f.Left(), savedLeft);
-        EXPECT_EQ(f.Top(), savedTop);
+        EXPECT_EQ(f.PixelBounds().left, savedLeft);
+        EXPECT_EQ(f.PixelBounds().top, savedTop);
         EXPECT_NE(::GetCapture(), f.Handle());
     }
     int savedLeft = 0, savedTop = 0;

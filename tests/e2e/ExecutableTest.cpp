@@ -1,5 +1,5 @@
-// Vantorel.exe as Explorer and crash reports see it: a version resource in Japanese and
-// English whose version is the manifest's.
+// Vantorel.exe as Explorer, crash reports and the display settings see it: a version
+// resource in Japanese and English whose version is the manifest's, and its DPI awareness.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,16 +13,21 @@ const std::wstring kExe = std::wstring(VANTOREL_BIN_DIR) + L"\\Vantorel.exe";
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-// The version attribute of the program's own assembly identity in its manifest.
-std::wstring ManifestVersion() {
+std::string ManifestText() {
     HMODULE exe = ::LoadLibraryExW(kExe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!exe) return L"(not loaded)";
+    if (!exe) return "(not loaded)";
     std::string text;
     if (HRSRC found = ::FindResourceW(exe, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
         const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(exe, found)));
         if (bytes) text.assign(bytes, ::SizeofResource(exe, found));
     }
     ::FreeLibrary(exe);
+    return text;
+}
+
+// The version attribute of the program's own assembly identity in its manifest.
+std::wstring ManifestVersion() {
+    const std::string text = ManifestText();
     std::smatch match;
     if (!std::regex_search(text, match, std::regex(R"(name="Vantorel"\s+version="([0-9.]+)\")"))) return L"(none)";
     return Wide(match[1]);
@@ -88,4 +93,15 @@ TEST(Executable, NamesItselfInJapaneseAndEnglishWithTheManifestsVersion) {
         EXPECT_EQ(info.Text(b.block, L"OriginalFilename"), L"Vantorel.exe");
         EXPECT_NE(info.Text(b.block, L"FileDescription").find(b.describes), std::wstring::npos);
     }
+}
+
+// Captures need the screen's own pixels: the program declares per-monitor awareness, with
+// the older system-wide declaration for systems before Windows 10 1703.
+TEST(Executable, DeclaresPerMonitorDpiAwarenessWithTheOlderFallback) {
+    const std::string manifest = ManifestText();
+    EXPECT_TRUE(std::regex_search(manifest, std::regex(R"(<dpiAwareness[^>]*>\s*PerMonitorV2\b)"))) << manifest;
+    EXPECT_TRUE(std::regex_search(manifest, std::regex(R"(<dpiAware[^>]*>\s*true/pm\s*</dpiAware>)"))) << manifest;
+    // This test program carries the same manifest, and the system takes it at its word.
+    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()),
+              DPI_AWARENESS_PER_MONITOR_AWARE);
 }
