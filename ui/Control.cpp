@@ -323,12 +323,12 @@ RECT TWinContainer::LayoutRect() const {
     return rc;
 }
 
-// In pixels, so that aligned neighbours leave no gaps at any scale.
 namespace {
 int PixelWidth(const TControl& c) { return c.PixelBounds().right - c.PixelBounds().left; }
 int PixelHeight(const TControl& c) { return c.PixelBounds().bottom - c.PixelBounds().top; }
 }  // namespace
 
+// In pixels, so that aligned neighbours leave no gaps at any scale.
 void TWinContainer::Realign() {
     RECT rc = LayoutRect();
     auto place = [](TControl* c, int l, int t, int w, int h) { c->SetPixelBounds({l, t, l + w, t + h}); };

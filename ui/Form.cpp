@@ -35,6 +35,7 @@ void TForm::CreateFormFont() {
 void TForm::ChangeDpi(int dpi, const RECT& suggested) {
     if (!scaled_ || dpi == dpi_) return;
     int oldDpi = std::exchange(dpi_, dpi);
+    // The controls show the old font until they have the new one.
     UniqueFont oldFont = std::move(font_);
     CreateFormFont();
     for (TControl* child : Children()) {

@@ -140,6 +140,12 @@ TEST_F(DisplayScaling, TheWindowItsControlsAndItsFontAreSizedForTheDisplay) {
     EXPECT_EQ(window.cx, Scaled(790, dpi));
     EXPECT_EQ(window.cy, Scaled(571, dpi));
     ExpectFiguresAt(main, dpi);
+    // Moved (and made smaller if need be) onto the work area: a large scale on a small screen.
+    RECT bounds, area, inside;
+    ::GetWindowRect(main.Handle(), &bounds);
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    ::IntersectRect(&inside, &bounds, &area);
+    EXPECT_TRUE(::EqualRect(&inside, &bounds));
 }
 
 TEST_F(DisplayScaling, AMoveToAnotherScaleConvertsEverythingAndTheMoveBackRestoresEveryPixel) {
