@@ -124,9 +124,9 @@ void TControl::CreateStockWindow(const wchar_t* className, DWORD style, DWORD ex
 void TControl::CreateOwn(const wchar_t* className, DWORD style, DWORD exStyle, HWND parentOverride) {
     HWND parentWnd = parentOverride ? parentOverride : (parent_ ? parent_->ClientHandle() : nullptr);
     if (parent_) style |= WS_CHILD;
-    HWND wnd = ::CreateWindowExW(exStyle, className, L"", style, pixels_.left, pixels_.top,
-                                 pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parentWnd, nullptr,
-                                 ::GetModuleHandleW(nullptr), this);
+    HWND wnd =
+        ::CreateWindowExW(exStyle, className, L"", style, pixels_.left, pixels_.top, pixels_.right - pixels_.left,
+                          pixels_.bottom - pixels_.top, parentWnd, nullptr, ::GetModuleHandleW(nullptr), this);
     if (!wnd) throw Exception(L"ウィンドウを作成できません");
     visible_ = (style & WS_VISIBLE) != 0;
     if (parent_) parent_->AddChild(this);
@@ -200,15 +200,15 @@ int TControl::ToPixels(int units) const { return UnitsToPixels(units, Dpi()); }
 
 int TControl::FromPixels(int pixels) const { return PixelsToUnits(pixels, Dpi()); }
 
-void TControl::InitBounds(int left, int top, int width, int height) {
-    pixels_ = {ToPixels(left), ToPixels(top), ToPixels(left + std::max(width, 0)),
-               ToPixels(top + std::max(height, 0))};
+// Each edge is rounded on its own, so controls that meet in figures meet on the screen.
+RECT TControl::PixelsOf(int left, int top, int width, int height) const {
+    return {ToPixels(left), ToPixels(top), ToPixels(left + std::max(width, 0)), ToPixels(top + std::max(height, 0))};
 }
 
+void TControl::InitBounds(int left, int top, int width, int height) { pixels_ = PixelsOf(left, top, width, height); }
+
 void TControl::SetBounds(int left, int top, int width, int height) {
-    // Each edge is rounded on its own, so controls that meet in figures meet on the screen.
-    SetPixelBounds({ToPixels(left), ToPixels(top), ToPixels(left + std::max(width, 0)),
-                    ToPixels(top + std::max(height, 0))});
+    SetPixelBounds(PixelsOf(left, top, width, height));
 }
 
 void TControl::SetPixelBounds(const RECT& pixels) {
@@ -255,17 +255,21 @@ SIZE TextExtentPixels(HWND wnd, const std::wstring& text) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+namespace {
+// The DPI of the control a window belongs to; a window not of ours counts in pixels.
+int DpiOf(HWND wnd) {
+    TControl* control = TControl::FromHandle(wnd);
+    return control ? control->Dpi() : kDesignDpi;
+}
+}  // namespace
+
 SIZE TextExtent(HWND wnd, const std::wstring& text) {
     SIZE pixels = TextExtentPixels(wnd, text);
-    TControl* control = TControl::FromHandle(wnd);
-    int dpi = control ? control->Dpi() : kDesignDpi;
+    int dpi = DpiOf(wnd);
     return {PixelsToUnitsCovering(pixels.cx, dpi), PixelsToUnitsCovering(pixels.cy, dpi)};
 }
 
-int ToPixels(HWND wnd, int units) {
-    TControl* control = TControl::FromHandle(wnd);
-    return control ? control->ToPixels(units) : units;
-}
+int ToPixels(HWND wnd, int units) { return UnitsToPixels(units, DpiOf(wnd)); }
 
 void TControl::Resized() {
     if (OnResize) OnResize();

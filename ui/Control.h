@@ -104,6 +104,7 @@ private:
     friend LRESULT CALLBACK OwnWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK StockSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    RECT PixelsOf(int left, int top, int width, int height) const;
     void CreateStockWindow(const wchar_t* className, DWORD style, DWORD exStyle);
     bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     void Attach(HWND wnd);

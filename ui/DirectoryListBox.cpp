@@ -33,14 +33,13 @@ std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
 TDirectoryListBox::TDirectoryListBox(TWinContainer* parent, int left, int top, int width, int height)
     : TListBox(parent, left, top, width, height, {.ownerDraw = true, .horizontalScroll = true}),
       directory_(CurrentDirectory()) {
-    SetItemHeight(IconItemHeight(Handle()));
-    Read();
+    FontChanged();
 }
 
 void TDirectoryListBox::FontChanged() {
     TListBox::FontChanged();
     SetItemHeight(IconItemHeight(Handle()));
-    // Indents and the widest entry are measured again.
+    // Indents and the widest entry are measured in the font.
     Read();
 }
 
@@ -54,7 +53,8 @@ std::vector<TDirectoryListBox::Entry> TDirectoryListBox::ReadEntries() const {
     for (size_t level = 0; level < chain.size(); ++level) {
         bool root = level == 0;
         entries.push_back({chain[level], root ? chain[level] : ExtractFileName(chain[level]),
-                           static_cast<int>(level) * ToPixels(kIndent), root ? PathIcon(chain[level]) : FolderIcon(true)});
+                           static_cast<int>(level) * ToPixels(kIndent),
+                           root ? PathIcon(chain[level]) : FolderIcon(true)});
     }
     int indent = static_cast<int>(chain.size()) * ToPixels(kIndent);
     for (const std::wstring& name : SubfolderNames(directory_))

@@ -38,12 +38,10 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested) {
     // The controls show the old font until they have the new one.
     UniqueFont oldFont = std::move(font_);
     CreateFormFont();
-    for (TControl* child : Children()) {
-        child->DpiChanged(oldDpi, dpi);
-        child->FontChanged();
-    }
+    FontChanged();
+    // Laid out after the font, which sets the height of the page tabs.
+    DpiChanged(oldDpi, dpi);
     SetPixelBounds(suggested);
-    Realign();
     if (OnDpiChanged) OnDpiChanged();
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }

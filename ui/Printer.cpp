@@ -87,7 +87,7 @@ void TPrinter::Draw(int x, int y, int width, int height, const TBitmap& picture)
     int drawn = ::StretchDIBits(dc_.get(), x, y, width, height, 0, 0, picture.Width(), picture.Height(),
                                 picture.Pixels(), &info, DIB_RGB_COLORS, SRCCOPY);
     // A picture the driver could not take must not leave a page that looks printed.
-    Check(drawn != 0 && drawn != GDI_ERROR, L"画像を描画");
+    Check(drawn != 0 && drawn != static_cast<int>(GDI_ERROR), L"画像を描画");
 }
 
 }  // namespace ui
