@@ -9,19 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "component/WindowGeometry.h"
 #include "support/MainFormFixture.h"
 #include "ui/Dpi.h"
 
 using DisplayScaling = MainFormFixture;
+using namespace windowgeometry;
 
 namespace {
-
-RECT BoundsInParent(HWND wnd) {
-    RECT r;
-    ::GetWindowRect(wnd, &r);
-    ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 SIZE WindowSize(HWND wnd) {
     RECT r;
@@ -31,7 +26,7 @@ SIZE WindowSize(HWND wnd) {
 
 int FontHeight(HWND wnd) {
     LOGFONTW lf{};
-    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    ::GetObjectW(FontOf(wnd), sizeof(lf), &lf);
     return lf.lfHeight;
 }
 
@@ -42,7 +37,8 @@ std::map<HWND, RECT> ShownBounds(HWND form) {
     ::EnumChildWindows(
         form,
         [](HWND child, LPARAM all) {
-            if (::IsWindowVisible(child)) (*reinterpret_cast<std::map<HWND, RECT>*>(all))[child] = BoundsInParent(child);
+            if (::IsWindowVisible(child))
+                (*reinterpret_cast<std::map<HWND, RECT>*>(all))[child] = BoundsInParent(child);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&bounds));
@@ -69,16 +65,6 @@ int IconSize(HWND form, WPARAM which) {
     BITMAP bm{};
     ::GetObjectW(mask.get(), sizeof(bm), &bm);
     return bm.bmWidth;
-}
-
-int DrawnWidth(HWND wnd) {
-    std::wstring text(static_cast<size_t>(::GetWindowTextLengthW(wnd)) + 1, L'\0');
-    text.resize(static_cast<size_t>(::GetWindowTextW(wnd, text.data(), static_cast<int>(text.size()))));
-    ui::WindowDC dc(wnd);
-    ui::SelectObjectScope font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)));
-    RECT r{0, 0, 0, 0};
-    ::DrawTextW(dc.get(), text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-    return r.right - r.left;
 }
 
 int Scaled(int figure, int dpi) { return ::MulDiv(figure, dpi, 96); }
@@ -126,7 +112,7 @@ void ExpectFiguresAt(TVantorelForm& form, int dpi) {
     EXPECT_EQ(IconSize(form.Handle(), ICON_SMALL), ui::SystemMetricForDpi(SM_CXSMICON, dpi));
     // The labels were measured again in the new font.
     for (const ui::TLabel* label : {&form.Label3, &form.Label4, &form.Label6, &form.Label8}) {
-        EXPECT_GE(WindowSize(label->Handle()).cx, DrawnWidth(label->Handle()));
+        EXPECT_GE(WindowSize(label->Handle()).cx, DrawnSize(label->Handle(), label->Text()).cx);
     }
 }
 

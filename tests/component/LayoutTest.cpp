@@ -11,22 +11,14 @@
 #include <vector>
 
 #include "component/CaptureTestSupport.h"
+#include "component/WindowGeometry.h"
 #include "support/MainFormFixture.h"
 
 using MainFormLayout = MainFormFixture;
 
+using namespace windowgeometry;
+
 namespace {
-
-HFONT FontOf(HWND wnd) { return reinterpret_cast<HFONT>(::SendMessageW(wnd, WM_GETFONT, 0, 0)); }
-
-// Measured here rather than through ui:: so that a fault there cannot hide itself.
-SIZE DrawnSize(HWND wnd, const std::wstring& text) {
-    ui::WindowDC dc(wnd);
-    ui::SelectObjectScope font(dc.get(), FontOf(wnd));
-    RECT r{0, 0, 0, 0};
-    ::DrawTextW(dc.get(), text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-    return {r.right - r.left, r.bottom - r.top};
-}
 
 int CellHeight(HWND wnd) {
     ui::WindowDC dc(wnd);
@@ -34,13 +26,6 @@ int CellHeight(HWND wnd) {
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc.get(), &tm);
     return tm.tmHeight;
-}
-
-RECT BoundsInParent(HWND wnd) {
-    RECT r;
-    ::GetWindowRect(wnd, &r);
-    ::MapWindowPoints(nullptr, ::GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
-    return r;
 }
 
 // What a control covers on its parent: its window, and the arrows of a spin edit.
