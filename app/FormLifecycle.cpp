@@ -5,6 +5,7 @@
 #include "app/VantorelMainForm.h"
 #include "resources/Pictures.h"
 #include "ui/Application.h"
+#include "ui/FileIO.h"
 #include "ui/Screen.h"
 #include "ui/Text.h"
 
@@ -33,6 +34,8 @@ NOTIFYICONDATAW TrayIconData(HWND window) {
 void TVantorelForm::FormCreate() {
     ui::Application().HelpFile = ui::ChangeFileExt(ui::Application().ExeName(), L".HLP");
     RunStep([this] { LoadSettings(); });
+    // A run killed while writing an image leaves its hidden temporary in the folder.
+    RunStep([this] { ui::DeleteLeftoverTemporaries(EditFolder.Text()); });
     RunStep([this] { MakeCursor(); });
     RunStep([this] { AddTrayIcon(); });
     RunStep([this] { RegisterHotKeys(); });

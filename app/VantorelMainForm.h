@@ -2,11 +2,13 @@
 // The main window: both pages, menus, status bar, and the state the subsystems share.
 // Its handlers live beside their subsystems (settings/, clipboard/, recording/, ...).
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clipboard/ClipboardNotice.h"
+#include "recording/RecordNames.h"
 #include "ui/Bitmap.h"
 #include "ui/ComCtrls.h"
 #include "ui/ComboBox.h"
@@ -125,6 +127,9 @@ public:
     clipboard::TNotice FLastNotice;  // the last clipboard change looked at, and what was taken from it
     bool FReadingClipboard = false;
     bool FChangedWhileReading = false;
+    // Runs after a change's marks were found absent and before its content is read (tests
+    // put a change of their own in that moment).
+    std::function<void()> OnClipboardMarksChecked;
     bool FHistoryUnreadable = false;  // the history file exists but could not be read at start
 
     // Commands (app/Commands.cpp).
@@ -190,14 +195,14 @@ public:
     // Records the shown image (if the clipboard still holds a bitmap) after any image
     // that is already waiting; onDemand shows an error that stops it.
     void RecordClipboardImage(bool onDemand = false);
-    // Both names come in empty; both stay empty when the folder could not be created.
-    // windowName is the title the image was captured under.
-    void BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName, const std::wstring& windowName);
+    // Both names are empty when the folder could not be created. windowName is the title
+    // the image was captured under.
+    recording::TRecordNames BuildRecordFileNames(const std::wstring& windowName);
 
-    // Image files (recording/ImageFileWriting.cpp). Names come without extension; the
-    // second may be empty. True when a file was written under one of them.
-    bool SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName, const ui::TBitmap& picture);
-    bool SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName, const ui::TBitmap& picture);
+    // Image files (recording/ImageFileWriting.cpp). True when a file was written under
+    // one of the names.
+    bool SaveBitmapFile(const recording::TRecordNames& names, const ui::TBitmap& picture);
+    bool SaveJpegFile(const recording::TRecordNames& names, const ui::TBitmap& picture);
     void ShowLastSavedFile(const std::wstring& fileName);
 
     // Screen capture (capture/).

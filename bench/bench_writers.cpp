@@ -128,8 +128,8 @@ int main() {
                 form.ComboBoxBits.SetItemIndex(index);
                 bool ok = true;
                 double ours = bench::MedianMilliseconds(size.repetitions, [&] {
-                    ok &= type == 0 ? form.SaveBitmapFile(name, L"", form.ImageCurrent.Picture())
-                                    : form.SaveJpegFile(name, L"", form.ImageCurrent.Picture());
+                    ok &= type == 0 ? form.SaveBitmapFile({name}, form.ImageCurrent.Picture())
+                                    : form.SaveJpegFile({name}, form.ImageCurrent.Picture());
                 });
                 double ref = 0;
                 if (type == 1) {

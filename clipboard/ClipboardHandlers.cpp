@@ -60,19 +60,38 @@ void TVantorelForm::WMDrawClipboard(ui::TMessage&) {
 }
 
 bool TVantorelForm::TakeClipboardChange() {
-    // A second notice of a change already taken in is passed on, but not taken in again.
-    clipboard::TNotice notice = clipboard::CurrentNotice();
-    if (clipboard::SameChange(FLastNotice, notice)) return false;
-    const clipboard::TNotice last = std::exchange(FLastNotice, notice);
-    const bool mayRepeat = clipboard::MayRepeatLastImport(last, notice);
-    // Marked content is neither shown, kept in the history nor recorded; the chain has
-    // already heard of it.
-    if (clipboard::AsksNotToBeKept()) return false;
     using Content = clipboard::TNotice::Content;
     ui::TClipboard& clipboard = ui::Clipboard();
-    if (clipboard.HasFormat(CF_TEXT)) {
-        std::wstring text = clipboard.AsText();
-        FLastNotice.taken = Content::Text;
+    Content content = Content::Nothing;
+    std::wstring text;
+    ui::TBitmap picture;
+    clipboard::TNotice last;
+    bool mayRepeat = false;
+    {
+        // The marks and the content are read within one open of the clipboard: no program
+        // can put marked content on it between the check and the read.
+        ui::ClipboardScope open;
+        // A second notice of a change already taken in is passed on, but not taken in again.
+        clipboard::TNotice notice = clipboard::CurrentNotice();
+        if (clipboard::SameChange(FLastNotice, notice)) return false;
+        last = std::exchange(FLastNotice, notice);
+        mayRepeat = clipboard::MayRepeatLastImport(last, notice);
+        // Marked content is neither shown, kept in the history nor recorded; the chain has
+        // already heard of it.
+        if (clipboard::AsksNotToBeKept()) return false;
+        if (OnClipboardMarksChecked) OnClipboardMarksChecked();
+        if (clipboard.HasFormat(CF_TEXT)) {
+            text = clipboard.AsText();
+            content = Content::Text;
+        } else if (clipboard.HasFormat(CF_BITMAP)) {
+            clipboard.GetBitmap(picture);
+            content = Content::Bitmap;
+        } else {
+            return false;
+        }
+    }
+    FLastNotice.taken = content;
+    if (content == Content::Text) {
         if (mayRepeat && last.taken == Content::Text && text == FClipboardText) return false;
         FClipboardText = std::move(text);
         ComboBoxClipboardText.Insert(0, FClipboardText);
@@ -83,10 +102,6 @@ bool TVantorelForm::TakeClipboardChange() {
         ComboBoxClipboardText.SetEditSelection(0, 0);
         return false;
     }
-    if (!clipboard.HasFormat(CF_BITMAP)) return false;
-    ui::TBitmap picture;
-    clipboard.GetBitmap(picture);
-    FLastNotice.taken = Content::Bitmap;
     if (mayRepeat && last.taken == Content::Bitmap && ui::SamePixels(picture, ImageCurrent.Picture())) return false;
     ImageCurrent.Picture() = std::move(picture);
     ImageCurrent.PictureChanged();

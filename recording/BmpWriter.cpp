@@ -105,17 +105,15 @@ std::vector<uint8_t> Headers(int width, int height, const PixelLayout& layout) {
 }
 
 template <typename ConvertRow>
-void WriteRows(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout, ConvertRow convert) {
+void WriteRows(ui::TFileWriter& file, const ui::TBitmap& picture, const PixelLayout& layout, ConvertRow convert) {
     std::vector<uint8_t> headers = Headers(picture.Width(), picture.Height(), layout);
     size_t rowBytes = RowBytes(picture.Width(), layout.bitCount);
-    ui::TFileWriter file(path);
     file.Write(headers.data(), headers.size());
     for (int y = picture.Height() - 1; y >= 0; --y) {
         uint8_t* out = file.Reserve(rowBytes);
         std::memset(out + rowBytes - 4, 0, 4);  // padding
         convert(picture.Pixels() + static_cast<size_t>(y) * picture.Width(), out, picture.Width());
     }
-    file.Commit();
 }
 
 void Convert32(const uint32_t* in, uint8_t* out, int width) {
@@ -166,15 +164,15 @@ void Convert16(const uint32_t* in, uint8_t* out, int width) {
 }
 
 // Depths with a colour table: each pixel becomes the index of its nearest table colour.
-void WriteIndexedFile(const std::wstring& path, const ui::TBitmap& picture, const PixelLayout& layout) {
-    if (layout.bitCount == 1) return WriteRows(path, picture, layout, BlackWhiteBits);
+void WriteIndexedFile(ui::TFileWriter& file, const ui::TBitmap& picture, const PixelLayout& layout) {
+    if (layout.bitCount == 1) return WriteRows(file, picture, layout, BlackWhiteBits);
     TNearestColour& nearest = NearestColourFor(layout.table);
     if (layout.bitCount == 8) {
-        return WriteRows(path, picture, layout,
+        return WriteRows(file, picture, layout,
                          [&](const uint32_t* in, uint8_t* out, int width) { nearest.Indices(in, out, width); });
     }
     std::vector<uint8_t> indices(static_cast<size_t>(picture.Width()));
-    WriteRows(path, picture, layout, [&](const uint32_t* in, uint8_t* out, int width) {
+    WriteRows(file, picture, layout, [&](const uint32_t* in, uint8_t* out, int width) {
         nearest.Indices(in, indices.data(), width);
         PackNibbles(indices.data(), out, width);
     });
@@ -186,40 +184,50 @@ bool IsBmpFormat(int value) {
     return value >= static_cast<int>(BmpFormat::Bits1) && value <= static_cast<int>(BmpFormat::Bits32);
 }
 
-void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpFormat format) {
+void WriteBmpFile(ui::TFileWriter& file, const ui::TBitmap& picture, BmpFormat format) {
     if (picture.Empty()) throw ui::Exception(L"空の画像は保存できません");
     PixelLayout layout = LayoutOf(format);
     switch (format) {
         case BmpFormat::Bits1:
         case BmpFormat::Bits4:
         case BmpFormat::Bits8:
-            WriteIndexedFile(path, picture, layout);
+            WriteIndexedFile(file, picture, layout);
             break;
         case BmpFormat::Bits15:
-            WriteRows(path, picture, layout, Convert16<10, 5>);
+            WriteRows(file, picture, layout, Convert16<10, 5>);
             break;
         case BmpFormat::Bits16:
-            WriteRows(path, picture, layout, Convert16<11, 6>);
+            WriteRows(file, picture, layout, Convert16<11, 6>);
             break;
         case BmpFormat::Bits24:
-            WriteRows(path, picture, layout, Convert24);
+            WriteRows(file, picture, layout, Convert24);
             break;
         case BmpFormat::Bits32:
-            WriteRows(path, picture, layout, Convert32);
+            WriteRows(file, picture, layout, Convert32);
             break;
     }
 }
 
-void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image) {
+void WriteGrayBmpFile(ui::TFileWriter& file, const ui::TGrayImage& image) {
     if (image.stride != RowBytes(image.width, 8) || image.indices.size() < image.stride * image.height ||
         image.grayLevels.empty() || image.grayLevels.size() > 256)
         throw ui::Exception(L"グレースケール画像が不正です");
     PixelLayout layout{8, BI_RGB, {}, {}};
     for (uint8_t level : image.grayLevels) layout.table.push_back(Quad(level, level, level));
     std::vector<uint8_t> headers = Headers(image.width, image.height, layout);
-    ui::TFileWriter file(path);
     file.Write(headers.data(), headers.size());
     for (int y = image.height - 1; y >= 0; --y) file.Write(image.indices.data() + y * image.stride, image.stride);
+}
+
+void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpFormat format) {
+    ui::TFileWriter file(path);
+    WriteBmpFile(file, picture, format);
+    file.Commit();
+}
+
+void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image) {
+    ui::TFileWriter file(path);
+    WriteGrayBmpFile(file, image);
     file.Commit();
 }
 

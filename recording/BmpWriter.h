@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/Bitmap.h"
+#include "ui/FileIO.h"
 #include "ui/Jpeg.h"
 
 namespace recording {
@@ -15,5 +16,8 @@ bool IsBmpFormat(int value);
 // Converts the picture to the format and writes it; a file of that name is replaced.
 void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpFormat format);
 void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image);
+// The same into a file being written, which the caller commits.
+void WriteBmpFile(ui::TFileWriter& file, const ui::TBitmap& picture, BmpFormat format);
+void WriteGrayBmpFile(ui::TFileWriter& file, const ui::TGrayImage& image);
 
 }  // namespace recording

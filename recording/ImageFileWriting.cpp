@@ -5,6 +5,7 @@
 #include "recording/BmpWriter.h"
 #include "recording/SaveReport.h"
 #include "ui/Application.h"
+#include "ui/FileIO.h"
 #include "ui/Jpeg.h"
 
 using recording::SaveStage;
@@ -16,87 +17,101 @@ struct SaveOutcome {
     bool firstFailed = false;
 };
 
-// Every error of an attempt, whatever its kind, counts as a failure of that name.
-SaveOutcome SaveWithFallback(const std::wstring& first, const std::wstring& second, const wchar_t* extension,
-                             const std::function<void(const std::wstring& file)>& save) {
+// Puts an image's bytes into a file being written.
+using ImageWriter = std::function<void(ui::TFileWriter& file)>;
+
+enum class Placing {
+    IntoPlace,  // the file under its name
+    TrialOnly,  // the data written beside the name and deleted: the name is proven writable
+};
+
+// Every image file goes through here: each name is tried in turn, and a file appears under
+// its name only when it is whole. Every error of an attempt, whatever its kind, counts as
+// a failure of that name.
+SaveOutcome SaveWithFallback(const recording::TRecordNames& names, const wchar_t* extension, const ImageWriter& write,
+                             Placing placing = Placing::IntoPlace) {
+    auto attempt = [&](const std::wstring& file) {
+        try {
+            if (placing == Placing::IntoPlace)
+                ui::WriteFileIntoPlace(file, write);
+            else
+                ui::WriteTrialFile(file, write);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     SaveOutcome outcome;
-    try {
-        save(first + extension);
-        outcome.written = first + extension;
+    if (!names.firstRefused && attempt(names.first + extension)) {
+        outcome.written = names.first + extension;
         return outcome;
-    } catch (const std::exception&) {
-        outcome.firstFailed = true;
     }
-    if (second.empty()) return outcome;
-    try {
-        save(second + extension);
-        outcome.written = second + extension;
-    } catch (const std::exception&) {
-    }
+    outcome.firstFailed = true;
+    if (!names.second.empty() && attempt(names.second + extension)) outcome.written = names.second + extension;
     return outcome;
 }
 
-void ShowSaveFailure(SaveStage stage, const std::wstring& first, const std::wstring& second, const wchar_t* extension) {
-    std::wstring text =
-        recording::SaveFailureMessage(stage, first + extension, second.empty() ? L"" : second + extension);
+void ShowSaveFailure(SaveStage stage, const recording::TRecordNames& names, const wchar_t* extension) {
+    std::wstring text = recording::SaveFailureMessage(stage, names.first + extension,
+                                                      names.second.empty() ? L"" : names.second + extension);
     ui::Application().MessageBox(text, ui::Application().Title(), MB_OK);
 }
 
 // With nothing selected (the user typed into the box) the list's first entry counts.
 int SelectedPrecision(const ui::TComboBox& bits) { return bits.ItemIndex() < 0 ? 0 : bits.ItemIndex(); }
 
+ImageWriter JpegData(ui::TJpegImage& jpeg, const ui::TBitmap& picture, bool grayscale) {
+    return [&jpeg, &picture, grayscale](ui::TFileWriter& file) {
+        // Compressed once, for whichever name is tried first.
+        if (jpeg.Empty()) jpeg = ui::TJpegImage::Compress(picture, grayscale);
+        file.Write(jpeg.Data().data(), jpeg.Data().size());
+    };
+}
+
 }  // namespace
 
-bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wstring& secondName,
-                                   const ui::TBitmap& picture) {
+bool TVantorelForm::SaveBitmapFile(const recording::TRecordNames& names, const ui::TBitmap& picture) {
     int precision = SelectedPrecision(ComboBoxBits);
     SaveStage stage = SaveStage::BmpColourDepth;
     SaveOutcome outcome;
 
     if (precision != 0) {
         auto format = static_cast<recording::BmpFormat>(ComboBoxBits.ItemValue(precision));
-        outcome = SaveWithFallback(firstName, secondName, L".BMP",
-                                   [&](const std::wstring& file) { recording::WriteBmpFile(file, picture, format); });
+        outcome = SaveWithFallback(names, L".BMP",
+                                   [&](ui::TFileWriter& file) { recording::WriteBmpFile(file, picture, format); });
     } else {
-        // Gray through a colour JPEG round trip. The compressed data are written to the
-        // target name once and deleted, which also proves the name writable.
+        // Gray through a colour JPEG round trip. The compressed data are written beside the
+        // target name once and deleted, which proves the name writable; the name itself
+        // never holds them.
         ui::TJpegImage jpeg;
-        SaveOutcome compressed = SaveWithFallback(firstName, secondName, L".BMP", [&](const std::wstring& file) {
-            if (jpeg.Empty()) jpeg = ui::TJpegImage::Compress(picture, false);
-            jpeg.SaveToFile(file);
-            ::DeleteFileW(file.c_str());
-        });
+        SaveOutcome compressed = SaveWithFallback(names, L".BMP", JpegData(jpeg, picture, false), Placing::TrialOnly);
         if (compressed.written.empty()) {
             // No compressed data to decode: stop here rather than decode nothing.
-            ShowSaveFailure(SaveStage::GrayCompress, firstName, secondName, L".BMP");
+            ShowSaveFailure(SaveStage::GrayCompress, names, L".BMP");
             return false;
         }
         ui::TGrayImage gray = jpeg.DecodeGray8();
         stage = SaveStage::GrayWrite;
-        outcome = SaveWithFallback(firstName, secondName, L".BMP",
-                                   [&](const std::wstring& file) { recording::WriteGrayBmpFile(file, gray); });
+        outcome =
+            SaveWithFallback(names, L".BMP", [&](ui::TFileWriter& file) { recording::WriteGrayBmpFile(file, gray); });
     }
 
     // The title made an unwritable name: later images go by the stem until a new capture.
     if (outcome.firstFailed) FWindowName.clear();
     if (outcome.written.empty()) {
-        ShowSaveFailure(stage, firstName, secondName, L".BMP");
+        ShowSaveFailure(stage, names, L".BMP");
         return false;
     }
     ShowLastSavedFile(outcome.written);
     return true;
 }
 
-bool TVantorelForm::SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName,
-                                 const ui::TBitmap& picture) {
+bool TVantorelForm::SaveJpegFile(const recording::TRecordNames& names, const ui::TBitmap& picture) {
     bool grayscale = SelectedPrecision(ComboBoxBits) == 0;
     ui::TJpegImage jpeg;
-    SaveOutcome outcome = SaveWithFallback(firstName, secondName, L".JPG", [&](const std::wstring& file) {
-        if (jpeg.Empty()) jpeg = ui::TJpegImage::Compress(picture, grayscale);
-        jpeg.SaveToFile(file);
-    });
+    SaveOutcome outcome = SaveWithFallback(names, L".JPG", JpegData(jpeg, picture, grayscale));
     if (outcome.written.empty()) {
-        ShowSaveFailure(SaveStage::Jpeg, firstName, secondName, L".JPG");
+        ShowSaveFailure(SaveStage::Jpeg, names, L".JPG");
         return false;
     }
     ShowLastSavedFile(outcome.written);

@@ -12,37 +12,34 @@ std::wstring FiveDigits(int number) {
 
 }  // namespace
 
-void TVantorelForm::BuildRecordFileNames(std::wstring& firstName, std::wstring& secondName,
-                                         const std::wstring& windowName) {
+recording::TRecordNames TVantorelForm::BuildRecordFileNames(const std::wstring& windowName) {
     std::wstring folder = EditFolder.Text();
     if (folder.empty() || folder.back() != L'\\') {
         folder += L'\\';
         EditFolder.SetText(folder);
     }
+    const std::wstring number = FiveDigits(CSpinEditNo.Value());
+    recording::TRecordNames names;
     if (windowName.empty() || !CMOptionWindowName->Checked()) {
-        firstName = folder + EditName.Text();
-        secondName.clear();
+        names.first = folder + EditName.Text() + number;
     } else {
-        firstName = folder + windowName;
-        secondName = folder + EditName.Text();
+        names.first = folder + windowName + number;
+        names.second = folder + EditName.Text() + number;
+        names.firstRefused = !recording::StaysInFolder(folder, windowName + number);
     }
-    std::wstring number = FiveDigits(CSpinEditNo.Value());
-    firstName += number;
-    if (!secondName.empty()) secondName += number;
 
-    if (ui::DirectoryExists(folder) || folder == FDeclinedFolder) return;
+    if (ui::DirectoryExists(folder) || folder == FDeclinedFolder) return names;
     int answer = ui::Application().MessageBox(L"ﾌｫﾙﾀﾞ(" + folder + L")は存在しません。\n新たに作成しますか。",
                                               L"ﾌｫﾙﾀﾞ作成の確認", MB_OKCANCEL | MB_ICONEXCLAMATION);
     if (answer != IDOK) {
         // The images waiting behind this one are not asked about again.
         if (FRecordingImages) FDeclinedFolder = folder;
-        return;
+        return names;
     }
     if (!ui::ForceDirectories(folder)) {
         ui::Application().MessageBox(L"ﾌｫﾙﾀﾞを作成できませんでした。", L"Vantorel - ﾌｫﾙﾀﾞの作成", MB_OK | MB_ICONSTOP);
-        firstName.clear();
-        secondName.clear();
-        return;
+        return {};
     }
     FFolderChanged = true;
+    return names;
 }

@@ -114,14 +114,13 @@ void TVantorelForm::RecordImage(const TRecordRequest& request) {
         StopRecordingAtEndOfNumbers(request.onDemand);
         return;
     }
-    std::wstring first, second;
-    BuildRecordFileNames(first, second, request.windowName);
-    if (first.empty()) return;
+    recording::TRecordNames names = BuildRecordFileNames(request.windowName);
+    if (names.first.empty()) return;
     // The settings hold the next free number before any byte of this file is written, so
     // a crash at any moment may skip a number but never overwrites a file.
     SaveFileNumber(next);
-    bool saved = ComboBoxType.ItemIndex() == 0 ? SaveBitmapFile(first, second, request.picture)
-                                               : SaveJpegFile(first, second, request.picture);
+    bool saved =
+        ComboBoxType.ItemIndex() == 0 ? SaveBitmapFile(names, request.picture) : SaveJpegFile(names, request.picture);
     if (saved) {
         CSpinEditNo.SetValue(next);
     } else {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "ui/Exception.h"
 
@@ -62,9 +63,8 @@ void WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
     writer.Commit();
 }
 
-TFileWriter::TFileWriter(const std::wstring& path)
-    : path_(path),
-      file_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+TFileWriter::TFileWriter(const std::wstring& path, DWORD attributes)
+    : path_(path), file_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr)) {
     if (!file_) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError());
     if (!SpareBuffers().empty()) {
         buffer_ = std::move(SpareBuffers().back());
@@ -124,6 +124,56 @@ void WriteFileReplacing(const std::wstring& path, const void* data, size_t size)
         ::DeleteFileW(temp.c_str());
         ThrowFileError(L"ファイルを置き換えられません", path, code);
     }
+}
+
+namespace {
+
+// Hidden, and with an ending no picture filter takes, so no file list shows it.
+constexpr wchar_t kTemporaryEnding[] = L".vantorel-tmp";
+
+// The file whole under the temporary name of `path`; returns that name.
+std::wstring WriteTemporary(const std::wstring& path, const std::function<void(TFileWriter&)>& write) {
+    std::wstring temp = TemporaryNameFor(path);
+    TFileWriter writer(temp, FILE_ATTRIBUTE_HIDDEN);
+    write(writer);
+    writer.Commit();
+    return temp;
+}
+
+}  // namespace
+
+std::wstring TemporaryNameFor(const std::wstring& path) { return path + kTemporaryEnding; }
+
+void WriteFileIntoPlace(const std::wstring& path, const std::function<void(TFileWriter&)>& write) {
+    std::wstring temp = WriteTemporary(path, write);
+    // Shown from the moment it has its own name; a crash in between leaves a temporary.
+    ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DWORD code = ::GetLastError();
+        ::DeleteFileW(temp.c_str());
+        ThrowFileError(L"ファイルを作成できません", path, code);
+    }
+}
+
+void WriteTrialFile(const std::wstring& path, const std::function<void(TFileWriter&)>& write) {
+    ::DeleteFileW(WriteTemporary(path, write).c_str());
+}
+
+void DeleteLeftoverTemporaries(const std::wstring& folder) {
+    std::wstring base = folder;
+    if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
+    WIN32_FIND_DATAW found{};
+    UniqueFind find(::FindFirstFileExW((base + L"*" + kTemporaryEnding).c_str(), FindExInfoBasic, &found,
+                                       FindExSearchNameMatch, nullptr, 0));
+    if (!find) return;
+    do {
+        // The pattern ignores case and may match through short names: only ours go.
+        bool ours = std::wstring_view(found.cFileName).ends_with(kTemporaryEnding);
+        if (ours && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            // One that another run is still writing is open without sharing and stays.
+            ::DeleteFileW((base + found.cFileName).c_str());
+        }
+    } while (::FindNextFileW(find.get(), &found));
 }
 
 void TFileWriter::WriteThrough(const void* data, size_t size) {

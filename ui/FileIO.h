@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ void WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 // before Commit() deletes its file, so a failed save never leaves half a file behind.
 class TFileWriter {
 public:
-    explicit TFileWriter(const std::wstring& path);
+    explicit TFileWriter(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
     ~TFileWriter();
     TFileWriter(const TFileWriter&) = delete;
     TFileWriter& operator=(const TFileWriter&) = delete;
@@ -43,6 +44,19 @@ private:
 // Writes the file beside the old one and replaces it only when complete, so a failure
 // never leaves the old file half-written or emptied. Throws on failure.
 void WriteFileReplacing(const std::wstring& path, const void* data, size_t size);
+
+// The hidden name beside `path` that a file is written under until it is whole.
+std::wstring TemporaryNameFor(const std::wstring& path);
+// Writes the file under its temporary name and moves it into place only once `write` has
+// put all of it in, so `path` never holds part of a file, even when the process is killed
+// meanwhile. A file already at `path` is replaced. On failure nothing is left behind and
+// the error is thrown.
+void WriteFileIntoPlace(const std::wstring& path, const std::function<void(TFileWriter&)>& write);
+// Writes the file under the temporary name of `path` and deletes it again: a trial that
+// the name can take the data, which never puts a file at `path` itself. Throws on failure.
+void WriteTrialFile(const std::wstring& path, const std::function<void(TFileWriter&)>& write);
+// Deletes the temporaries a killed run left in the folder (not in its subfolders).
+void DeleteLeftoverTemporaries(const std::wstring& folder);
 
 // True when the path names an existing folder; a trailing '\' is allowed.
 bool DirectoryExists(const std::wstring& path);

@@ -1,5 +1,10 @@
 #include <windows.h>
 
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <thread>
+
 #include "support/ChainViewer.h"
 #include "support/MainFormFixture.h"
 #include "ui/Bitmap.h"
@@ -21,6 +26,48 @@ ui::TBitmap Pattern(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) bitmap.Pixels()[y * width + x] = static_cast<uint32_t>(x * 7 + y * 13 * 256);
     return bitmap;
+}
+
+// What a password manager does, from a thread of its own: marked text, if the clipboard
+// can be had. True when it was put on the clipboard.
+bool PutMarkedTextFromAnotherThread(const std::wstring& text) {
+    HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+        opened = ::OpenClipboard(owner) != FALSE;
+        if (!opened) ::Sleep(10);
+    }
+    if (opened) {
+        ::EmptyClipboard();
+        auto put = [](UINT format, const void* data, size_t size) {
+            HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, size);
+            std::memcpy(::GlobalLock(mem), data, size);
+            ::GlobalUnlock(mem);
+            if (!::SetClipboardData(format, mem)) ::GlobalFree(mem);
+        };
+        put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        const DWORD one = 1;
+        put(::RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"), &one, sizeof(one));
+        ::CloseClipboard();
+    }
+    ::DestroyWindow(owner);
+    return opened;
+}
+
+// Runs the work on another thread; meanwhile this one handles the messages sent to it (a
+// clipboard notice among them), as a window waiting on the system would.
+void OnAnotherThread(const std::function<void()>& work) {
+    std::atomic<bool> done = false;
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_SENDMESSAGE);
+        MSG msg;
+        ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    thread.join();
 }
 
 }  // namespace
@@ -180,4 +227,25 @@ TEST_F(Clipboard, MarkedContentIsPassedOnButNeitherShownKeptNorRecorded) {
         EXPECT_EQ(f.CSpinEditNo.Value(), nextFile + (c.kept ? 1 : 0));
         EXPECT_EQ(viewer.draws, draws + 2);
     }
+}
+
+TEST_F(Clipboard, MarkedContentArrivingBetweenTheMarkCheckAndTheReadIsNeverTaken) {
+    TVantorelForm& f = Start();
+    bool replaced = true;
+    int checks = 0;
+    f.OnClipboardMarksChecked = [&] {
+        // The plain text's marks were just found absent: a password manager copies now.
+        if (++checks == 1) OnAnotherThread([&] { replaced = PutMarkedTextFromAnotherThread(L"secret"); });
+    };
+    PutTextOnClipboard(L"plain");
+    f.OnClipboardMarksChecked = nullptr;
+    EXPECT_EQ(checks, 1);
+    EXPECT_FALSE(replaced) << "the clipboard was open for the whole look at it";
+    EXPECT_EQ(History(f), std::vector<std::wstring>{L"plain"});
+    EXPECT_EQ(f.FClipboardText, L"plain");
+
+    // Once the look is over, the password manager gets the clipboard, and its mark holds.
+    ASSERT_TRUE(PutMarkedTextFromAnotherThread(L"secret"));
+    testsupport::PumpFor(50);
+    EXPECT_EQ(History(f), std::vector<std::wstring>{L"plain"});
 }

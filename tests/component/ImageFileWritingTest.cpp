@@ -1,8 +1,10 @@
 // The main window's image writers: files per precision, the fallback to the second name,
 // the failure messages, the status line.
+#include <algorithm>
 #include <regex>
 
 #include "support/MainFormFixture.h"
+#include "ui/FileIO.h"
 #include "ui/Jpeg.h"
 #include "unit/BmpFileParser.h"
 
@@ -28,6 +30,7 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
         if (name != L"." && name != L"..") names.push_back(name);
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
+    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -45,9 +48,12 @@ protected:
         f.ImageCurrent.Picture() = SmallPicture();
         return f;
     }
+    bool Save(Type type, const recording::TRecordNames& names) {
+        return type == Bmp ? form->SaveBitmapFile(names, form->ImageCurrent.Picture())
+                           : form->SaveJpegFile(names, form->ImageCurrent.Picture());
+    }
     bool Save(Type type, const std::wstring& first, const std::wstring& second = L"") {
-        return type == Bmp ? form->SaveBitmapFile(first, second, form->ImageCurrent.Picture())
-                           : form->SaveJpegFile(first, second, form->ImageCurrent.Picture());
+        return Save(type, {first, second});
     }
     std::wstring Status() const { return form->StatusBar.PanelText(0); }
 };
@@ -64,7 +70,7 @@ class BmpPrecisions : public ImageFileWriting, public testing::WithParamInterfac
 TEST_P(BmpPrecisions, WritesTheDepthUnderTheFirstNameAndReportsIt) {
     const BmpPrecision& c = GetParam();
     TVantorelForm& f = StartWith(Bmp, c.index);
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"Image_00007", L"", f.ImageCurrent.Picture()));
+    ASSERT_TRUE(f.SaveBitmapFile({dir / L"Image_00007"}, f.ImageCurrent.Picture()));
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::wstring>{L"Image_00007.BMP"}))
         << "nothing else, not even the JPEG data of the grayscale path";
     testbmp::BmpFile file = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"Image_00007.BMP"));
@@ -85,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, BmpPrecisions,
 
 TEST_F(ImageFileWriting, GrayscaleBmpHasOnlyGrayLevelsAndLeavesNoOtherFile) {
     TVantorelForm& f = StartWith(Bmp, 0);
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"Image_00001", L"", f.ImageCurrent.Picture()));
+    ASSERT_TRUE(f.SaveBitmapFile({dir / L"Image_00001"}, f.ImageCurrent.Picture()));
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::wstring>{L"Image_00001.BMP"}));
     testbmp::BmpFile file = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"Image_00001.BMP"));
     EXPECT_EQ(file.bitCount, 8);
@@ -99,14 +105,14 @@ TEST_F(ImageFileWriting, GrayscaleBmpHasOnlyGrayLevelsAndLeavesNoOtherFile) {
 
 TEST_F(ImageFileWriting, NothingSelectedCountsAsTheListsFirstEntry) {
     TVantorelForm& f = StartWith(Bmp, -1);
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"b", L"", f.ImageCurrent.Picture()));
+    ASSERT_TRUE(f.SaveBitmapFile({dir / L"b"}, f.ImageCurrent.Picture()));
     testbmp::BmpFile gray = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"b.BMP"));
     EXPECT_EQ(gray.bitCount, 8);
     EXPECT_LE(gray.table.size(), 236u);
     f.ComboBoxType.SetItemIndex(Jpeg);
     f.ComboBoxTypeChange();
     f.ComboBoxBits.SetItemIndex(-1);
-    ASSERT_TRUE(f.SaveJpegFile(dir / L"j", L"", f.ImageCurrent.Picture()));
+    ASSERT_TRUE(f.SaveJpegFile({dir / L"j"}, f.ImageCurrent.Picture()));
     auto bytes = testsupport::ReadFileBytes(dir / L"j.JPG");
     EXPECT_EQ(ui::TJpegImage(std::vector<uint8_t>(bytes.begin(), bytes.end())).ReadInfo().components, 1);
 }
@@ -117,7 +123,7 @@ TEST_F(ImageFileWriting, JpegEntriesGiveOneGrayOrThreeColourComponentsAndEightBi
     for (int index = 0; index < 3; ++index) {
         f.ComboBoxBits.SetItemIndex(index);
         std::wstring name = dir / (L"J" + std::to_wstring(index));
-        ASSERT_TRUE(f.SaveJpegFile(name, L"", f.ImageCurrent.Picture()));
+        ASSERT_TRUE(f.SaveJpegFile({name}, f.ImageCurrent.Picture()));
         ui::TJpegImage jpeg = ui::TJpegImage::LoadFromFile(name + L".JPG");
         EXPECT_EQ(jpeg.ReadInfo().components, expected[index]);
         EXPECT_EQ(jpeg.Decode().Width(), 33);
@@ -129,7 +135,7 @@ TEST_F(ImageFileWriting, StatusLineNamesTheFileAndTheTimeAndBecomesTheHint) {
     TVantorelForm& f = StartWith(Jpeg, 2);
     SYSTEMTIME before{}, after{};
     ::GetLocalTime(&before);
-    ASSERT_TRUE(f.SaveJpegFile(dir / L"Image_00007", L"", f.ImageCurrent.Picture()));
+    ASSERT_TRUE(f.SaveJpegFile({dir / L"Image_00007"}, f.ImageCurrent.Picture()));
     ::GetLocalTime(&after);
     std::wsmatch m;
     std::wstring status = Status();
@@ -148,7 +154,7 @@ TEST_F(ImageFileWriting, StatusLineNamesTheFileAndTheTimeAndBecomesTheHint) {
 TEST_F(ImageFileWriting, ReplacesAFileOfTheSameName) {
     TVantorelForm& f = StartWith(Bmp, 6);
     testsupport::WriteFileBytes(dir / L"a.BMP", "old");
-    ASSERT_TRUE(f.SaveBitmapFile(dir / L"a", L"", f.ImageCurrent.Picture()));
+    ASSERT_TRUE(f.SaveBitmapFile({dir / L"a"}, f.ImageCurrent.Picture()));
     EXPECT_EQ(testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"a.BMP")).bitCount, 24);
 }
 
@@ -177,6 +183,53 @@ TEST_P(FallbackToSecondName, WritesUnderTheSecondNameWithoutAMessage) {
 INSTANTIATE_TEST_SUITE_P(Writers, FallbackToSecondName,
                          testing::Values(Fallback{Bmp, 6, L".BMP", false}, Fallback{Bmp, 0, L".BMP", false},
                                          Fallback{Jpeg, 2, L".JPG", true}));
+
+// Any program chooses its window title; a title must not choose where the file goes.
+TEST_F(ImageFileWriting, ATitleThatLeadsOutOfTheRecordingFolderFallsBackOnTheStem) {
+    const std::wstring top = dir / L"top\\", rec = top + L"a\\b\\rec\\";
+    ASSERT_TRUE(ui::ForceDirectories(rec + L"sub"));
+    const std::wstring outside[] = {L"..\\..\\escape", L"..\\..\\..\\x", L"sub\\..\\..\\up", top + L"abs",
+                                    L"name:stream"};
+    const struct {
+        Type type;
+        int precision;
+        const wchar_t* extension;
+        bool keepsTitle;
+    } writers[] = {{Bmp, 6, L".BMP", false}, {Bmp, 0, L".BMP", false}, {Jpeg, 2, L".JPG", true}};
+    for (const auto& w : writers) {
+        StartWith(w.type, w.precision);
+        form->EditFolder.SetText(rec);
+        form->CMOptionWindowName->SetChecked(true);
+        for (const std::wstring& title : outside) {
+            SCOPED_TRACE(testing::PrintToString(title) + " " + testing::PrintToString(std::wstring(w.extension)));
+            form->FWindowName = title;
+            ASSERT_TRUE(Save(w.type, form->BuildRecordFileNames(title)));
+            const std::wstring written = std::wstring(L"Image_00000") + w.extension;
+            EXPECT_EQ(FilesIn(top), std::vector<std::wstring>{L"a"});
+            EXPECT_EQ(FilesIn(top + L"a\\"), std::vector<std::wstring>{L"b"});
+            EXPECT_EQ(FilesIn(top + L"a\\b\\"), std::vector<std::wstring>{L"rec"});
+            EXPECT_EQ(FilesIn(rec), (std::vector<std::wstring>{written, L"sub"}));
+            EXPECT_TRUE(FilesIn(rec + L"sub\\").empty());
+            EXPECT_TRUE(testsupport::ShownMessages().empty());
+            EXPECT_EQ(Status().rfind(kSavedPrefix + rec + written + L"<", 0), 0u) << Status().c_str();
+            EXPECT_EQ(form->FWindowName, w.keepsTitle ? title : L"");
+            ::DeleteFileW((rec + written).c_str());
+        }
+        form.reset();
+    }
+}
+
+TEST_F(ImageFileWriting, ATitleNamingASubfolderOfTheRecordingFolderStillWritesThere) {
+    const std::wstring rec = dir / L"rec\\";
+    ASSERT_TRUE(ui::ForceDirectories(rec + L"Reports"));
+    StartWith(Bmp, 6);
+    form->EditFolder.SetText(rec);
+    form->CMOptionWindowName->SetChecked(true);
+    form->FWindowName = L"Reports\\May";
+    ASSERT_TRUE(Save(Bmp, form->BuildRecordFileNames(form->FWindowName)));
+    EXPECT_EQ(FilesIn(rec + L"Reports\\"), std::vector<std::wstring>{L"May00000.BMP"});
+    EXPECT_EQ(form->FWindowName, L"Reports\\May");
+}
 
 struct Failure {
     Type type;
@@ -222,12 +275,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImageFileWriting, ColourBmpFailureEmptiesTheTitleAndJpegFailureKeepsIt) {
     StartWith(Bmp, 6);
     form->FWindowName = L"Title";
-    EXPECT_FALSE(form->SaveBitmapFile(dir / L"missing\\A", L"", form->ImageCurrent.Picture()));
+    EXPECT_FALSE(form->SaveBitmapFile({dir / L"missing\\A"}, form->ImageCurrent.Picture()));
     EXPECT_EQ(form->FWindowName, L"");
     form->ComboBoxType.SetItemIndex(Jpeg);
     form->ComboBoxTypeChange();
     form->FWindowName = L"Title";
-    EXPECT_FALSE(form->SaveJpegFile(dir / L"missing\\A", L"", form->ImageCurrent.Picture()));
+    EXPECT_FALSE(form->SaveJpegFile({dir / L"missing\\A"}, form->ImageCurrent.Picture()));
     EXPECT_EQ(form->FWindowName, L"Title");
 }
 

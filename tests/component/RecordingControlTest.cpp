@@ -19,8 +19,7 @@ TEST_F(RecordingControl, NamesGetTheFolderWithItsBackslashTheStemAndFiveDigits) 
     f.EditFolder.SetText(folder);
     f.CSpinEditNo.SetValue(7);
     f.FFolderChanged = false;
-    std::wstring first, second;
-    f.BuildRecordFileNames(first, second, f.FWindowName);
+    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
 
     EXPECT_EQ(f.EditFolder.Text(), folder + L"\\");
     EXPECT_EQ(first, folder + L"\\Image_00007");
@@ -52,8 +51,7 @@ TEST_F(RecordingControl, WindowTitleModeNamesAfterTheTitleWithTheStemAsSecondNam
     for (const auto& c : cases) {
         f.CMOptionWindowName->SetChecked(c.option);
         f.FWindowName = c.title;
-        std::wstring first, second;
-        f.BuildRecordFileNames(first, second, f.FWindowName);
+        auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
         EXPECT_EQ(first, dir / c.first) << testing::PrintToString(c.title);
         EXPECT_EQ(second, c.second.empty() ? L"" : dir / c.second);
     }
@@ -63,8 +61,7 @@ TEST_F(RecordingControl, WindowTitleModeNamesAfterTheTitleWithTheStemAsSecondNam
 TEST_F(RecordingControl, AnEmptyFolderFieldBecomesABackslash) {
     TVantorelForm& f = Start();
     f.EditFolder.SetText(L"");
-    std::wstring first, second;
-    f.BuildRecordFileNames(first, second, f.FWindowName);
+    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
     EXPECT_EQ(f.EditFolder.Text(), L"\\");
     EXPECT_EQ(first, L"\\Image_00000");
 }
@@ -74,13 +71,12 @@ TEST_F(RecordingControl, ADeclinedFolderIsNotCreatedButTheNamesComeBack) {
     std::wstring folder = dir / L"two\\levels\\";
     f.EditFolder.SetText(folder);
     testsupport::AnswerMessageBoxesWith(IDCANCEL);
-    std::wstring first, second;
-    f.BuildRecordFileNames(first, second, f.FWindowName);
+    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
     EXPECT_EQ(first, folder + L"Image_00000");
     EXPECT_FALSE(IsFolder(dir / L"two"));
 
     testsupport::AnswerMessageBoxesWith(IDOK);
-    f.BuildRecordFileNames(first, second, f.FWindowName);
+    f.BuildRecordFileNames(f.FWindowName);
     EXPECT_TRUE(IsFolder(folder));
 }
 
@@ -90,8 +86,7 @@ TEST_F(RecordingControl, AFolderThatCannotBeCreatedEmptiesBothNames) {
     f.EditFolder.SetText(dir / L"file\\sub\\");
     f.CMOptionWindowName->SetChecked(true);
     f.FWindowName = L"title";
-    std::wstring first, second;
-    f.BuildRecordFileNames(first, second, f.FWindowName);
+    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
     EXPECT_EQ(first, L"");
     EXPECT_EQ(second, L"");
     ASSERT_EQ(ShownMessages().size(), 2u);

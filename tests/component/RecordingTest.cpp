@@ -4,6 +4,7 @@
 
 #include "support/MainFormFixture.h"
 #include "ui/Clipboard.h"
+#include "ui/FileIO.h"
 #include "ui/IniFile.h"
 #include "unit/BmpFileParser.h"
 
@@ -192,4 +193,20 @@ TEST_F(Recording, TheLastNumberOfTheRangeStopsRecordingInsteadOfOverwriting) {
     f.ImageCurrentDblClick();
     EXPECT_FALSE(FileExists(Folder() + L"Image_99999.BMP"));
     EXPECT_EQ(ShownMessages().size(), 2u);
+}
+
+TEST_F(Recording, APartImageThatAKilledRunLeftIsDeletedAtTheNextStart) {
+    ::CreateDirectoryW(Folder().c_str(), nullptr);
+    {
+        ui::TIniFile ini(IniPath());
+        ini.WriteString(L"BITMAPSettings", L"BitmapDirectory", Folder());
+        ini.UpdateFile();
+    }
+    const std::wstring part = ui::TemporaryNameFor(File(3));
+    testsupport::WriteFileBytes(part, "BM half an image");
+    ::SetFileAttributesW(part.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    testsupport::WriteFileBytes(File(2), "a finished one");
+    Start();
+    EXPECT_FALSE(FileExists(part));
+    EXPECT_TRUE(FileExists(File(2)));
 }

@@ -180,6 +180,47 @@ TEST_F(RecordingEndToEnd, AKillAtAnyInstantMaySkipANumberButNeverOverwritesAFile
     for (int waited : waitedFor) EXPECT_EQ(std::count(found.begin(), found.end(), waited), 1) << "image " << waited;
 }
 
+TEST_F(RecordingEndToEnd, AKillWhileALargeImageIsWrittenLeavesNoPartOfItUnderARecordingsName) {
+    // 5000 x 4000 at 24 bits: 60 MB, long enough in the writing to be killed in the middle.
+    constexpr int kBigWidth = 5000, kBigHeight = 4000;
+    constexpr size_t kBigFileSize = 54 + size_t{kBigWidth} * 3 * kBigHeight;
+    auto names = [&](const std::wstring& pattern) {
+        std::vector<std::wstring> found;
+        WIN32_FIND_DATAW data;
+        ui::UniqueFind find(::FindFirstFileW((Folder() + pattern).c_str(), &data));
+        if (!find) return found;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) found.push_back(data.cFileName);
+        } while (::FindNextFileW(find.get(), &data));
+        return found;
+    };
+    auto app = StartRecording();
+    {
+        ui::TBitmap big(kBigWidth, kBigHeight);
+        std::fill(big.Pixels(), big.Pixels() + size_t{kBigWidth} * kBigHeight, 0x336699u);
+        ui::Clipboard().SetBitmap(big);
+    }
+    // Killed as soon as anything of the image shows in the folder (hidden files included).
+    const DWORD start = ::GetTickCount();
+    while (names(L"*").empty() && ::GetTickCount() - start < 20000) ::Sleep(1);
+    app->Kill();
+    app.reset();
+    ASSERT_FALSE(names(L"*").empty()) << "the image was not written in time";
+    // A recording's name holds a whole image or nothing.
+    for (const std::wstring& name : names(L"*.BMP")) {
+        EXPECT_EQ(testsupport::ReadFileBytes(Folder() + name).size(), kBigFileSize) << testing::PrintToString(name);
+    }
+    const bool killedMidway = !names(L"*.vantorel-tmp").empty();
+
+    // The next start takes the part away; the number the killed run took stays used.
+    app = StartRecording();
+    EXPECT_TRUE(names(L"*.vantorel-tmp").empty());
+    ui::Clipboard().SetBitmap(Picture(1));
+    ASSERT_TRUE(WaitForImage(1, 1));
+    ASSERT_EQ(app->Close(), 0);
+    if (!killedMidway) GTEST_LOG_(INFO) << "the kill came after the image was whole";
+}
+
 TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {
     auto app = StartRecording();
     const std::wstring picture = dir / L"x11.bmp";
