@@ -92,6 +92,7 @@ TPrintImgForm::TPrintImgForm(ui::TForm* owner)
     SetText(L"選択ｲﾒｰｼﾞの印刷");
     SetClientSize(kClientWidth, kClientHeight);
     CenterOnScreen();
+    KeepInWorkArea();
     SrcLabel.FitToText();
     DstLabel.FitToText();
 
@@ -121,6 +122,14 @@ TPrintImgForm::TPrintImgForm(ui::TForm* owner)
     CancelBtn.OnClick = [this] { SetModalResult(ui::mrCancel); };
     StretchBtn.OnClick = [this] { StretchBtnClick(); };
     ScrollBoxImage.OnResize = [this] { ScrollBoxImageResize(); };
+    // At a larger scale the dialog's figures may outgrow the screen; the labels' widths
+    // are measured in the new font.
+    OnDpiChanged = [this] {
+        KeepInWorkArea();
+        SrcLabel.FitToText();
+        DstLabel.FitToText();
+        Arrange();
+    };
     Arrange();
     FormCreate();
     SetFileItem();
@@ -180,6 +189,8 @@ void TPrintImgForm::SetFileItem() {
     DstList.Clear();
     for (int i = 0; i < SrcFileListBox.Count(); ++i) SrcList.Add(SrcFileListBox.Item(i));
     SrcList.EndUpdate();
+    FPreviewFile.clear();  // names are of the folder's files, and the folder may be another
+    ForgetPreviewOfEmptyList();
     SetButtons();
     PrintBtn.SetEnabled(false);
 }
@@ -223,6 +234,7 @@ void TPrintImgForm::SetButtons() {
 void TPrintImgForm::IncludeBtnClick() {
     int index = GetFirstSelection(SrcList);
     MoveSelected(SrcList, DstList);
+    ForgetPreviewOfEmptyList();
     SetItem(SrcList, index);
     PrintBtn.SetEnabled(DstList.Count() > 0);
 }
@@ -230,31 +242,40 @@ void TPrintImgForm::IncludeBtnClick() {
 void TPrintImgForm::ExcludeBtnClick() {
     int index = GetFirstSelection(DstList);
     MoveSelected(DstList, SrcList);
+    ForgetPreviewOfEmptyList();
     SetItem(DstList, index);
     PrintBtn.SetEnabled(DstList.Count() > 0);
 }
 
-void TPrintImgForm::IncAllBtnClick() { MoveAll(SrcList, DstList, 0); }
+void TPrintImgForm::IncAllBtnClick() { MoveAll(SrcList, DstList); }
 
-void TPrintImgForm::ExcAllBtnClick() { MoveAll(DstList, SrcList, 1); }
+void TPrintImgForm::ExcAllBtnClick() { MoveAll(DstList, SrcList); }
 
 // Every item, in order, to the other list; the preview that followed the emptied list goes.
-void TPrintImgForm::MoveAll(ui::TListBox& list, ui::TListBox& items, int previewSource) {
+void TPrintImgForm::MoveAll(ui::TListBox& list, ui::TListBox& items) {
     for (int i = 0; i < list.Count(); ++i) items.Add(list.Item(i), list.ItemData(i));
     list.Clear();
+    ForgetPreviewOfEmptyList();
     SetItem(list, 0);
     SetImage(list);
-    if (FPreviewSource == previewSource) FPreviewSource = -1;
     PrintBtn.SetEnabled(DstList.Count() > 0);
+}
+
+// A list that lost all its items is followed no more: a refill must not make a resize
+// preview an item nobody clicked.
+void TPrintImgForm::ForgetPreviewOfEmptyList() {
+    if (ui::TListBox* list = PreviewList(); list && list->Count() == 0) FPreviewSource = -1;
 }
 
 void TPrintImgForm::SrcListClick() {
     FPreviewSource = 0;
+    FPreviewFile.clear();  // a click reads the file afresh
     SetImage(SrcList);
 }
 
 void TPrintImgForm::DstListClick() {
     FPreviewSource = 1;
+    FPreviewFile.clear();
     SetImage(DstList);
 }
 
@@ -266,6 +287,7 @@ ui::TListBox* TPrintImgForm::PreviewList() {
 
 void TPrintImgForm::SetImage(ui::TListBox& list) {
     if (list.Count() == 0) {
+        FPreviewFile.clear();
         ImagePreview.Picture().Clear();
         ImagePreview.PictureChanged();
         return;
@@ -274,8 +296,7 @@ void TPrintImgForm::SetImage(ui::TListBox& list) {
     ::GetClientRect(ScrollBoxImage.Handle(), &client);
     const int side = std::min(client.right, client.bottom);
     ImagePreview.Hide();
-    // A bare name: the folder list made its folder the current one.
-    ImagePreview.Picture() = ui::LoadPictureFile(list.Item(std::max(list.ItemIndex(), 0)));
+    LoadPreviewPicture(list.Item(std::max(list.ItemIndex(), 0)));
     if (ImagePreview.AutoSize()) {
         ImagePreview.PictureChanged();
     } else {
@@ -286,6 +307,17 @@ void TPrintImgForm::SetImage(ui::TListBox& list) {
     }
     ImagePreview.Show();
     StretchBtn.SetEnabled(true);
+}
+
+// The file is read and decoded once for as long as it stays the previewed one: a resize
+// refits the picture it has, also when the file has gone meanwhile.
+void TPrintImgForm::LoadPreviewPicture(const std::wstring& file) {
+    if (file == FPreviewFile) return;
+    FPreviewFile = file;
+    ImagePreview.Picture().Clear();
+    // A bare name: the folder list made its folder the current one. A file that cannot be
+    // read is reported once; the refits after it show nothing.
+    ImagePreview.Picture() = ui::LoadPictureFile(file);
 }
 
 void TPrintImgForm::RefitPreview() {

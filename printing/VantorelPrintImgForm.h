@@ -71,14 +71,17 @@ private:
     void Arrange();
     void SetFileItem();
     void MoveSelected(ui::TListBox& list, ui::TListBox& items);
-    void MoveAll(ui::TListBox& list, ui::TListBox& items, int previewSource);
+    void MoveAll(ui::TListBox& list, ui::TListBox& items);
+    void ForgetPreviewOfEmptyList();
     int GetFirstSelection(const ui::TListBox& list) const;
     void SetItem(ui::TListBox& list, int index);
     void SetButtons();
     void SetImage(ui::TListBox& list);
+    void LoadPreviewPicture(const std::wstring& file);
     ui::TListBox* PreviewList();
     void RefitPreview();
 
     std::wstring FDirectory;
     int FPreviewSource = -1;
+    std::wstring FPreviewFile;  // the file whose picture the preview holds
 };

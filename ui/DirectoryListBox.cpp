@@ -33,14 +33,25 @@ std::vector<std::wstring> SubfolderNames(const std::wstring& folder) {
 TDirectoryListBox::TDirectoryListBox(TWinContainer* parent, int left, int top, int width, int height)
     : TListBox(parent, left, top, width, height, {.ownerDraw = true, .horizontalScroll = true}),
       directory_(CurrentDirectory()) {
-    FontChanged();
+    SetItemHeight(IconItemHeight(Handle()));
+    Read();
 }
 
 void TDirectoryListBox::FontChanged() {
     TListBox::FontChanged();
+    // Measured again in the new font and scale; the entries stay as they are, so the
+    // linked file list is neither read again nor emptied.
     SetItemHeight(IconItemHeight(Handle()));
-    // Indents and the widest entry are measured in the font.
-    Read();
+    MeasureWidth();
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+int TDirectoryListBox::IndentOf(const Entry& entry) const { return entry.level * ToPixels(kIndent); }
+
+void TDirectoryListBox::MeasureWidth() {
+    int widest = 0;
+    for (const Entry& entry : entries_) widest = std::max(widest, IconItemWidth(Handle(), IndentOf(entry), entry.text));
+    SetScrollWidth(widest);
 }
 
 TDirectoryListBox::~TDirectoryListBox() {
@@ -52,28 +63,23 @@ std::vector<TDirectoryListBox::Entry> TDirectoryListBox::ReadEntries() const {
     std::vector<std::wstring> chain = FolderChain(directory_);
     for (size_t level = 0; level < chain.size(); ++level) {
         bool root = level == 0;
-        entries.push_back({chain[level], root ? chain[level] : ExtractFileName(chain[level]),
-                           static_cast<int>(level) * ToPixels(kIndent),
+        entries.push_back({chain[level], root ? chain[level] : ExtractFileName(chain[level]), static_cast<int>(level),
                            root ? PathIcon(chain[level]) : FolderIcon(true)});
     }
-    int indent = static_cast<int>(chain.size()) * ToPixels(kIndent);
+    const int level = static_cast<int>(chain.size());
     for (const std::wstring& name : SubfolderNames(directory_))
-        entries.push_back({JoinPath(directory_, name), name, indent, FolderIcon(false)});
+        entries.push_back({JoinPath(directory_, name), name, level, FolderIcon(false)});
     return entries;
 }
 
 void TDirectoryListBox::Read() {
     entries_ = ReadEntries();
     int open = static_cast<int>(FolderChain(directory_).size()) - 1;
-    int widest = 0;
     BeginUpdate();
     Clear();
-    for (const Entry& entry : entries_) {
-        Add(entry.text);
-        widest = std::max(widest, IconItemWidth(Handle(), entry.indent, entry.text));
-    }
+    for (const Entry& entry : entries_) Add(entry.text);
     SetItemIndex(open);
-    SetScrollWidth(widest);
+    MeasureWidth();
     EndUpdate();
     if (fileList_) fileList_->SetDirectory(directory_);
     if (driveCombo_) driveCombo_->FollowDirectory(directory_);
@@ -117,7 +123,7 @@ bool TDirectoryListBox::DrawItem(const DRAWITEMSTRUCT& item) {
         return true;
     }
     const Entry& entry = entries_[index];
-    DrawIconItem(item, entry.indent, entry.icon, entry.text);
+    DrawIconItem(item, IndentOf(entry), entry.icon, entry.text);
     return true;
 }
 

@@ -46,10 +46,13 @@ private:
     struct Entry {
         std::wstring path;
         std::wstring text;
-        int indent;
+        int level;  // the depth of its indent
         int icon;
     };
     void Read();
+    int IndentOf(const Entry& entry) const;
+    // The list scrolls sideways as far as its widest entry reaches.
+    void MeasureWidth();
     std::vector<Entry> ReadEntries() const;
 
     std::wstring directory_;

@@ -17,6 +17,11 @@ void TImage::PictureChanged() {
     ::InvalidateRect(Handle(), nullptr, TRUE);
 }
 
+void TImage::DpiChanged(int oldDpi, int newDpi) {
+    TControl::DpiChanged(oldDpi, newDpi);
+    if (params_.autoSize) SetPixelSize(picture_.Width(), picture_.Height());
+}
+
 void TImage::SetAutoSize(bool autoSize) {
     params_.autoSize = autoSize;
     PictureChanged();

@@ -25,6 +25,9 @@ public:
     bool Stretch() const { return params_.stretch; }
     void SetStretch(bool stretch);
 
+    // Its place follows the scale; an auto-sized image keeps its picture's pixel size.
+    void DpiChanged(int oldDpi, int newDpi) override;
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

@@ -167,3 +167,34 @@ TEST_F(DisplayScaling, AMoveToAnotherScaleConvertsEverythingAndTheMoveBackRestor
     }
     EXPECT_EQ(FontHeight(main.EditFolder.Handle()), fontBefore);
 }
+
+// Pictures stay pixel for pixel through moves to a larger and to a smaller scale, and their
+// scroll boxes can still reach every pixel.
+TEST_F(DisplayScaling, PicturesKeepTheirPixelSizeThroughAnyChangeOfScale) {
+    TVantorelForm& main = Start();
+    main.SetBounds(10, 10, 500, 400);
+    main.Show();
+    const int dpi = ui::WindowDpi(main.Handle());
+    for (ui::TImage* image : {&main.ImageCurrent, &main.ImageView}) {
+        image->Picture() = ui::TBitmap(800, 600);
+        image->PictureChanged();
+    }
+    RECT home;
+    ::GetWindowRect(main.Handle(), &home);
+    auto scaled = [&](int to) {
+        return RECT{home.left, home.top, home.left + ::MulDiv(home.right - home.left, to, dpi),
+                    home.top + ::MulDiv(home.bottom - home.top, to, dpi)};
+    };
+    for (int to : {dpi * 3 / 2, dpi, dpi * 2 / 3, dpi}) {
+        SCOPED_TRACE(testing::Message() << dpi << " -> " << to);
+        MoveToDisplayOf(main.Handle(), to, scaled(to));
+        for (const ui::TImage* image : {&main.ImageCurrent, &main.ImageView}) {
+            EXPECT_EQ(WindowSize(image->Handle()).cx, 800);
+            EXPECT_EQ(WindowSize(image->Handle()).cy, 600);
+        }
+        // The ClipBoard page's scroll box reaches the right and bottom edge.
+        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE};
+        ASSERT_TRUE(::GetScrollInfo(main.ScrollBox1.Handle(), SB_HORZ, &info));
+        EXPECT_EQ(info.nMax - info.nMin + 1, 800);
+    }
+}

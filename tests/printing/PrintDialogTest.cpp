@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "PrintFixture.h"
+#include "ui/Dpi.h"
 #include "ui/FileIO.h"
 #include "ui/Folders.h"
 #include "ui/Printer.h"
@@ -230,6 +231,62 @@ TEST_F(PrintDialog, ThePreviewFitsTheSquareOfTheScrollBoxAndShowsActualSizeOnReq
     EXPECT_TRUE(d.ImagePreview.Picture().Empty());
 }
 
+TEST_F(PrintDialog, AResizeRefitsThePictureItHasWithoutReadingTheFileAgain) {
+    WritePicture(L"big.bmp", 800, 600);
+    TPrintImgForm& d = OpenDialog();
+    SizeScrollBox(d, 300, 200);
+    d.SrcList.SetItemIndex(0);
+    ClickInList(d.SrcList);
+    ASSERT_EQ(d.ImagePreview.Width(), 200);
+    // Gone while shown: a live resize goes on refitting what was read, without a word.
+    ASSERT_TRUE(::DeleteFileW((dir / L"big.bmp").c_str()));
+    for (int side : {250, 320, 400}) {
+        SizeScrollBox(d, side + 100, side);
+        EXPECT_EQ(d.ImagePreview.Width(), side);
+        EXPECT_EQ(d.ImagePreview.Height(), side * 3 / 4);
+    }
+    EXPECT_TRUE(ShownMessages().empty());
+    EXPECT_TRUE(d.ImagePreview.Visible());
+}
+
+TEST_F(PrintDialog, AListEmptiedByOneMoveIsFollowedNoMoreWhenItIsFilledAgain) {
+    WritePicture(L"a.bmp", 60, 40);
+    WritePicture(L"b.bmp", 30, 20);
+    TPrintImgForm& d = OpenDialog();
+    SizeScrollBox(d, 300, 200);
+    // ">" or "<" with both items selected.
+    auto MoveBoth = [](ui::TListBox& list, const std::function<void()>& move) {
+        SelectOnly(list, {L"a.bmp", L"b.bmp"});
+        move();
+    };
+    struct Case {
+        ui::TListBox& clicked;  // the list previewed, then emptied by one move of all its items
+        std::function<void()> emptyIt;
+        std::function<void()> fillItAgain;
+    } cases[] = {
+        {d.SrcList, [&] { MoveBoth(d.SrcList, [&] { d.IncludeBtnClick(); }); },
+         [&] { MoveBoth(d.DstList, [&] { d.ExcludeBtnClick(); }); }},
+        {d.DstList, [&] { MoveBoth(d.DstList, [&] { d.ExcludeBtnClick(); }); },
+         [&] { MoveBoth(d.SrcList, [&] { d.IncludeBtnClick(); }); }},
+    };
+    for (Case& c : cases) {
+        if (&c.clicked == &d.DstList) d.IncAllBtnClick();  // the print list full this time
+        c.clicked.SetItemIndex(0);
+        ClickInList(c.clicked);
+        ASSERT_EQ(d.PreviewSource(), &c.clicked == &d.SrcList ? 0 : 1);
+        c.emptyIt();
+        EXPECT_EQ(c.clicked.Count(), 0);
+        EXPECT_EQ(d.PreviewSource(), -1);
+        c.fillItAgain();
+        d.ImagePreview.Picture().Clear();
+        d.ImagePreview.PictureChanged();
+        SizeScrollBox(d, 400, 300);
+        EXPECT_TRUE(d.ImagePreview.Picture().Empty()) << "a resize previewed an item nobody clicked";
+        SizeScrollBox(d, 300, 200);
+    }
+    EXPECT_TRUE(ShownMessages().empty());
+}
+
 TEST_F(PrintDialog, APreviewOfAFileGoneSinceItWasListedNamesItAndHidesThePreview) {
     WritePicture(L"gone.bmp", 10, 10);
     WritePicture(L"here.bmp", 10, 10);
@@ -335,4 +392,50 @@ TEST_F(PrintDialog, WithoutAPrinterThePrintButtonSaysSoAndOpensNothing) {
     EXPECT_NE(ShownMessages()[0].text.find(L"プリンタがインストールされていません"), std::wstring::npos);
     EXPECT_EQ(ShownMessages()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
     EXPECT_EQ(f.FPrintForm, nullptr);
+}
+
+// A move to a monitor of another scale keeps the lists, shows the picture pixel for pixel
+// and keeps the dialog on the screen with its labels measured in the new font.
+TEST_F(PrintDialog, AChangeOfScaleKeepsTheListsThePictureAndTheDialogOnTheScreen) {
+    for (int i = 0; i < 12; ++i) WritePicture(L"p" + std::to_wstring(10 + i) + L".bmp", 8, 8);
+    WritePicture(L"big.bmp", 500, 300);
+    TPrintImgForm& d = OpenDialog();
+    ListForPrinting({L"p10.bmp", L"p11.bmp", L"p12.bmp"});
+    const Names printList = Items(d.DstList), sources = Items(d.SrcList);
+    d.SrcList.SetItemIndex(0);  // big.bmp
+    ClickInList(d.SrcList);
+    d.StretchBtnClick();  // actual size
+    ASSERT_EQ(d.ImagePreview.Width(), 500);
+
+    const int dpi = ui::WindowDpi(d.Handle());
+    RECT home;
+    ::GetWindowRect(d.Handle(), &home);
+    MONITORINFO monitor{sizeof(monitor)};
+    ::GetMonitorInfoW(::MonitorFromWindow(d.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    for (int to : {dpi * 2, dpi, dpi * 2 / 3, dpi}) {
+        SCOPED_TRACE(testing::Message() << dpi << " -> " << to);
+        // What the system suggests: the same place, the size scaled, off the screen at 200 %.
+        RECT suggested{home.left, home.top, home.left + ::MulDiv(home.right - home.left, to, dpi),
+                       home.top + ::MulDiv(home.bottom - home.top, to, dpi)};
+        ::SendMessageW(d.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(Items(d.DstList), printList);
+        EXPECT_EQ(Items(d.SrcList), sources);
+        EXPECT_TRUE(d.PrintBtn.Enabled());
+        RECT preview;
+        ::GetWindowRect(d.ImagePreview.Handle(), &preview);
+        EXPECT_EQ(preview.right - preview.left, 500);
+        EXPECT_EQ(preview.bottom - preview.top, 300);
+        RECT now;
+        ::GetWindowRect(d.Handle(), &now);
+        const RECT& area = monitor.rcWork;
+        EXPECT_TRUE(now.left >= area.left && now.top >= area.top && now.right <= area.right &&
+                    now.bottom <= area.bottom)
+            << now.left << "," << now.top << "," << now.right << "," << now.bottom;
+        for (ui::TLabel* label : {&d.SrcLabel, &d.DstLabel}) {
+            RECT r;
+            ::GetWindowRect(label->Handle(), &r);
+            EXPECT_GE(r.right - r.left, ui::TextExtentPixels(label->Handle(), label->Text()).cx);
+        }
+    }
+    EXPECT_TRUE(ShownMessages().empty());
 }
