@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -211,6 +212,7 @@ TEST_F(RecordingEndToEnd, AKillWhileALargeImageIsWrittenLeavesNoPartOfItUnderARe
         EXPECT_EQ(testsupport::ReadFileBytes(Folder() + name).size(), kBigFileSize) << testing::PrintToString(name);
     }
     const bool killedMidway = !names(L"*.vantorel-tmp").empty();
+    ui::Clipboard().Clear();  // the large picture is not read again at the start
 
     // The next start takes the part away; the number the killed run took stays used.
     app = StartRecording();
@@ -218,7 +220,7 @@ TEST_F(RecordingEndToEnd, AKillWhileALargeImageIsWrittenLeavesNoPartOfItUnderARe
     ui::Clipboard().SetBitmap(Picture(1));
     ASSERT_TRUE(WaitForImage(1, 1));
     ASSERT_EQ(app->Close(), 0);
-    if (!killedMidway) GTEST_LOG_(INFO) << "the kill came after the image was whole";
+    std::printf("killed %s\n", killedMidway ? "while the image was written" : "after the image was whole");
 }
 
 TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {
