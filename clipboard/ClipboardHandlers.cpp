@@ -70,7 +70,8 @@ bool TVantorelForm::TakeClipboardChange() {
     if (clipboard::AsksNotToBeKept()) return false;
     using Content = clipboard::TNotice::Content;
     ui::TClipboard& clipboard = ui::Clipboard();
-    if (clipboard.HasFormat(CF_TEXT)) {
+    // The system offers every text as Unicode too; only that form holds every character.
+    if (clipboard.HasFormat(CF_UNICODETEXT)) {
         std::wstring text = clipboard.AsText();
         FLastNotice.taken = Content::Text;
         if (mayRepeat && last.taken == Content::Text && text == FClipboardText) return false;
