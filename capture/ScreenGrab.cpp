@@ -1,12 +1,11 @@
 #include "capture/ScreenGrab.h"
 
-#include <cstring>
+#include <algorithm>
 #include <utility>
 
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
 #include "ui/Exception.h"
-#include "ui/Text.h"
 
 namespace capture {
 
@@ -51,9 +50,11 @@ bool CopyRectToClipboard(HDC format, HDC source, const RECT& r) {
 }
 
 std::wstring WindowTitle(HWND window) {
-    char title[512] = {};
-    ::GetWindowTextA(window, title, sizeof(title));
-    return ui::FromAnsi(std::string_view(title, strnlen(title, sizeof(title) - 1)));
+    wchar_t title[kWindowTitleSize] = {};
+    int n = std::max(::GetWindowTextW(window, title, kWindowTitleSize), 0);
+    // Half of a surrogate pair is no character.
+    if (n > 0 && IS_HIGH_SURROGATE(title[n - 1])) --n;
+    return std::wstring(title, static_cast<size_t>(n));
 }
 
 }  // namespace capture

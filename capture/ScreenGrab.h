@@ -21,7 +21,9 @@ ui::UniqueBitmap GrabRect(HDC format, HDC source, const RECT& r);
 bool CopyRectToClipboard(HDC source, const RECT& r);
 bool CopyRectToClipboard(HDC format, HDC source, const RECT& r);
 
-// The title in the system ANSI code page, cut to 511 bytes as a 512-byte buffer holds it.
+// The title with every character, cut to 511 UTF-16 units as a buffer of 512 holds it
+// (never inside a character).
+constexpr int kWindowTitleSize = 512;
 std::wstring WindowTitle(HWND window);
 
 }  // namespace capture

@@ -80,7 +80,8 @@ bool TVantorelForm::TakeClipboardChange() {
         // already heard of it.
         if (clipboard::AsksNotToBeKept()) return false;
         if (OnClipboardMarksChecked) OnClipboardMarksChecked();
-        if (clipboard.HasFormat(CF_TEXT)) {
+        // The system offers every text as Unicode too; only that form holds every character.
+        if (clipboard.HasFormat(CF_UNICODETEXT)) {
             text = clipboard.AsText();
             content = Content::Text;
         } else if (clipboard.HasFormat(CF_BITMAP)) {

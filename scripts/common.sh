@@ -14,6 +14,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Code page 932 inside Wine follows the Unix locale. Only Wine programs get it: apt, cmake
 # and ctest keep the user's language, and nothing names the locale before it exists.
 WINE_LOCALE=ja_JP.UTF-8
+# The unit tests run once more in a Western locale (code page 1252); VANTOREL_LOCALE runs
+# the program itself in another one.
+WINE_LOCALE_CP1252=en_US.UTF-8
 # Debian's fonts-wine puts Wine's own fonts here, where this Wine build does not look.
 WINE_FONT_DIR=/usr/share/wine/fonts
 
@@ -35,6 +38,8 @@ quietly() {
 
 # A Wine program (wine64 itself, wineboot, reg, a test) in the Japanese locale.
 run_wine() { LC_ALL=$WINE_LOCALE "$WINE64" "$@"; }
+# Vantorel itself, in VANTOREL_LOCALE when set.
+run_vantorel() { LC_ALL=${VANTOREL_LOCALE:-$WINE_LOCALE} "$WINE64" "$@"; }
 
 # Starts a private Xvfb when there is no usable display; sets DISPLAY.
 ensure_display() {

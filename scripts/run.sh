@@ -5,6 +5,8 @@
 #                                      (and VANTOREL_SHOT_DELAY seconds more, 2 by default),
 #                                      then close Vantorel with WM_CLOSE and wait for its exit
 #   VANTOREL_DPI=144 scripts/run.sh    the same at a display scale of 150 % (96 dpi = 100 %)
+#   VANTOREL_LOCALE=en_US.UTF-8 scripts/run.sh
+#                                      the same in another locale (here code page 1252)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -22,7 +24,7 @@ cp "$VANTOREL_WIN/Vantorel.exe" "$app_dir/"
 
 if [ -z "$shot" ]; then
   log "Vantorel runs on display $DISPLAY; settings and history go to $app_dir, prints to $VANTOREL_PDF_DIR"
-  run_wine "$app_dir/Vantorel.exe"
+  run_vantorel "$app_dir/Vantorel.exe"
   exit 0
 fi
 
@@ -32,7 +34,7 @@ fail() {
 }
 wintool() { run_wine "$VANTOREL_WIN/wintool.exe" "$@"; }
 
-run_wine "$app_dir/Vantorel.exe" &
+run_vantorel "$app_dir/Vantorel.exe" &
 app=$!
 wintool wait TVantorelForm || fail "Vantorel's window did not appear"
 sleep "${VANTOREL_SHOT_DELAY:-2}"

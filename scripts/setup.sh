@@ -22,10 +22,12 @@ install_packages() {
     env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# A UTF-8 locale such as ja_JP.UTF-8, which `locale -a` lists as ja_JP.utf8.
 ensure_locale() {
-  locale -a 2>/dev/null | grep -qi '^ja_JP.utf8$' && return
-  quietly "generating the locale ja_JP.UTF-8 for Wine" "$LOGS/localedef.log" \
-    localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  local name=$1
+  locale -a 2>/dev/null | grep -qix "${name%.UTF-8}.utf8" && return
+  quietly "generating the locale $name for Wine" "$LOGS/localedef.log" \
+    localedef -i "${name%.UTF-8}" -f UTF-8 "$name"
 }
 
 ensure_deb_src() {
@@ -69,6 +71,7 @@ compile_libjpeg_turbo() {
 
 LOGS=$VANTOREL_BUILD/logs
 install_packages
-ensure_locale
+ensure_locale "$WINE_LOCALE"
+ensure_locale "$WINE_LOCALE_CP1252"
 mkdir -p "$VANTOREL_DEPS"
 build_libjpeg_turbo

@@ -9,17 +9,19 @@
 namespace history {
 
 std::vector<std::wstring> SplitLines(std::string_view bytes) {
-    // Shift-JIS never uses CR or LF inside a character: the whole text converts first.
-    return ui::SplitLines(ui::FromAnsi(bytes.substr(0, bytes.find('\0'))));
+    // No code page uses CR, LF or NUL inside a character: the whole text converts first.
+    std::wstring text = ui::DecodeFileText(bytes);
+    return ui::SplitLines(std::wstring_view(text).substr(0, text.find(L'\0')));
 }
 
 std::string JoinLines(const std::vector<std::wstring>& entries) {
-    std::string text;
+    std::wstring text;
     for (const auto& entry : entries) {
-        text += ui::ToAnsi(entry);
-        text += "\r\n";
+        text += entry;
+        text += L"\r\n";
     }
-    return text;
+    if (auto ansi = ui::ToAnsiLossless(text)) return std::move(*ansi);
+    return ui::EncodeFileText(text, ui::TextEncoding::Utf8);
 }
 
 bool Load(const std::wstring& path, std::vector<std::wstring>& entries) {

@@ -42,16 +42,19 @@ std::optional<std::wstring_view> KeyName(std::wstring_view line) {
     return Trim(line.substr(0, equals));
 }
 
+bool Quoted(std::wstring_view value) { return value.size() >= 2 && value.front() == L'"' && value.back() == L'"'; }
+
 std::wstring ValueOf(std::wstring_view line) {
     std::wstring_view value = Trim(line.substr(line.find(L'=') + 1));
-    if (value.size() >= 2 && value.front() == L'"' && value.back() == L'"') value = value.substr(1, value.size() - 2);
+    if (Quoted(value)) value = value.substr(1, value.size() - 2);
     return std::wstring(value);
 }
 
-std::wstring DecodeText(const std::vector<uint8_t>& bytes, bool& utf16) {
-    utf16 = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
-    if (utf16) return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
-    return FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+// The value as written after "key=": quoted when reading would lose its outer blanks or
+// quotes.
+std::wstring StoredValue(const std::wstring& value) {
+    if (Trim(value).size() == value.size() && !Quoted(value)) return value;
+    return L'"' + value + L'"';
 }
 
 }  // namespace
@@ -64,7 +67,9 @@ TIniFile::TIniFile(std::wstring path) : path_(std::move(path)) {
         return;
     }
     try {
-        lines_ = SplitLines(DecodeText(ReadWholeFile(path_), utf16_));
+        std::vector<uint8_t> bytes = ReadWholeFile(path_);
+        lines_ = SplitLines(
+            DecodeFileText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &encoding_));
     } catch (const Exception&) {
         unreadable_ = true;
     }
@@ -102,7 +107,7 @@ bool TIniFile::ReadBool(const std::wstring& section, const std::wstring& key, bo
 }
 
 void TIniFile::WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
-    std::wstring line = key + L"=" + value;
+    std::wstring line = key + L"=" + StoredValue(value);
     Place place = Find(section, key);
     if (place.keyLine != npos) {
         lines_[place.keyLine] = std::move(line);
@@ -132,13 +137,14 @@ void TIniFile::UpdateFile() {
     for (const auto& line : lines_) text += line + L"\r\n";
     try {
         if (unreadable_) throw Exception(L"");
-        if (utf16_) {
-            std::wstring withMark = L"\xFEFF" + text;
-            WriteFileReplacing(path_, withMark.data(), withMark.size() * sizeof(wchar_t));
-        } else {
-            std::string bytes = ToAnsi(text);
-            WriteFileReplacing(path_, bytes.data(), bytes.size());
+        std::optional<std::string> bytes;
+        if (encoding_ == TextEncoding::Ansi) bytes = ToAnsiLossless(text);
+        // Text the code page cannot hold turns the file into Unicode, and it stays so.
+        if (!bytes) {
+            if (encoding_ == TextEncoding::Ansi) encoding_ = TextEncoding::Utf16LE;
+            bytes = EncodeFileText(text, encoding_);
         }
+        WriteFileReplacing(path_, bytes->data(), bytes->size());
     } catch (const Exception&) {
         throw Exception(FormatMessageText(L"%s に書き込めません", path_));
     }

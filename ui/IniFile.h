@@ -1,10 +1,15 @@
 #pragma once
 // A Windows profile (INI) file held in memory: read once when opened, changed key by key,
-// and written back whole by UpdateFile. The new text goes beside the file and is swapped
-// in, so a crash at any moment leaves the old file or the new one, never a torn or empty
-// one. Sections, keys, comments and blank lines of other programs are kept as they are.
+// and written back whole by UpdateFile. It stays in the ANSI code page, byte for byte as
+// before, while every character fits; otherwise it becomes UTF-16LE with a byte-order mark,
+// which the system's profile functions read and write too. The new text goes beside the
+// file and is swapped in, so a crash at any moment leaves the old file or the new one, never
+// a torn or empty one. Sections, keys, comments and blank lines of other programs are kept
+// as they are.
 #include <string>
 #include <vector>
+
+#include "ui/Text.h"
 
 namespace ui {
 
@@ -20,7 +25,8 @@ public:
     int ReadInteger(const std::wstring& section, const std::wstring& key, int def) const;
     bool ReadBool(const std::wstring& section, const std::wstring& key, bool def) const;
 
-    // Changes the text in memory; a missing key or section is added.
+    // Changes the text in memory; a missing key or section is added. A value that reading
+    // would trim or unquote is written in quotes, so it reads back as it was.
     void WriteString(const std::wstring& section, const std::wstring& key, const std::wstring& value);
     void WriteInteger(const std::wstring& section, const std::wstring& key, int value);
     void WriteBool(const std::wstring& section, const std::wstring& key, bool value);
@@ -38,8 +44,10 @@ private:
 
     std::wstring path_;
     std::vector<std::wstring> lines_;
-    bool utf16_ = false;       // the file began with a UTF-16 byte-order mark; kept that way
-    bool unreadable_ = false;  // it exists but could not be read: never replace what we did not see
+    // A file in Unicode stays in its own form.
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    // It exists but could not be read: never replace what we did not see.
+    bool unreadable_ = false;
 };
 
 }  // namespace ui

@@ -8,20 +8,112 @@
 
 namespace ui {
 
-std::string ToAnsi(std::wstring_view text) {
+namespace {
+
+std::string FromWide(UINT codePage, std::wstring_view text) {
     if (text.empty()) return {};
-    int n = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    int n =
+        ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
-std::wstring FromAnsi(std::string_view bytes) {
+std::wstring ToWide(UINT codePage, std::string_view bytes) {
     if (bytes.empty()) return {};
-    int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int n = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring out(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
+    ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
     return out;
+}
+
+struct ByteOrderMark {
+    TextEncoding encoding;
+    std::string_view bytes;
+};
+constexpr ByteOrderMark kMarks[] = {
+    {TextEncoding::Utf8, "\xEF\xBB\xBF"},
+    {TextEncoding::Utf16LE, "\xFF\xFE"},
+    {TextEncoding::Utf16BE, "\xFE\xFF"},
+};
+
+std::string_view MarkOf(TextEncoding encoding) {
+    for (const auto& mark : kMarks) {
+        if (mark.encoding == encoding) return mark.bytes;
+    }
+    return {};
+}
+
+// An odd last byte is no character and is dropped.
+std::wstring FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::wstring text(bytes.size() / 2, L'\0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto first = static_cast<uint8_t>(bytes[2 * i]), second = static_cast<uint8_t>(bytes[2 * i + 1]);
+        text[i] = static_cast<wchar_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    return text;
+}
+
+std::string ToUtf16(std::wstring_view text, bool bigEndian) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (wchar_t c : text) {
+        char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string ToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
+
+std::wstring FromAnsi(std::string_view bytes) { return ToWide(CP_ACP, bytes); }
+
+std::wstring DecodeFileText(std::string_view bytes, TextEncoding* encoding) {
+    TextEncoding found = TextEncoding::Ansi;
+    for (const auto& mark : kMarks) {
+        if (bytes.starts_with(mark.bytes)) {
+            found = mark.encoding;
+            bytes.remove_prefix(mark.bytes.size());
+            break;
+        }
+    }
+    if (encoding) *encoding = found;
+    switch (found) {
+        case TextEncoding::Utf8:
+            return ToWide(CP_UTF8, bytes);
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return FromUtf16(bytes, found == TextEncoding::Utf16BE);
+        case TextEncoding::Ansi:
+            break;
+    }
+    return FromAnsi(bytes);
+}
+
+std::string EncodeFileText(std::wstring_view text, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return std::string(MarkOf(encoding)) + FromWide(CP_UTF8, text);
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return std::string(MarkOf(encoding)) + ToUtf16(text, encoding == TextEncoding::Utf16BE);
+        case TextEncoding::Ansi:
+            break;
+    }
+    return ToAnsi(text);
+}
+
+std::optional<std::string> ToAnsiLossless(std::wstring_view text) {
+    // What comes back unchanged was neither dropped, replaced nor approximated on the way.
+    std::string bytes = ToAnsi(text);
+    if (FromAnsi(bytes) != text) return std::nullopt;
+    for (const auto& mark : kMarks) {
+        if (std::string_view(bytes).starts_with(mark.bytes)) return std::nullopt;
+    }
+    return bytes;
 }
 
 std::vector<std::wstring> SplitLines(std::wstring_view text) {

@@ -11,6 +11,18 @@ namespace ui {
 std::string ToAnsi(std::wstring_view text);
 std::wstring FromAnsi(std::string_view bytes);
 
+// How a text file of ours is stored. A byte-order mark at its start names a Unicode form;
+// a file without one is in the system's ANSI code page, as files of earlier versions are.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// The file's text, decoded as its byte-order mark (or its absence) says.
+std::wstring DecodeFileText(std::string_view bytes, TextEncoding* encoding = nullptr);
+// The file's bytes in the encoding, led by its byte-order mark unless it is ANSI.
+std::string EncodeFileText(std::wstring_view text, TextEncoding encoding);
+// The text in the ANSI code page when that keeps every character and the bytes cannot be
+// taken for a byte-order mark when read back; nothing otherwise.
+std::optional<std::string> ToAnsiLossless(std::wstring_view text);
+
 // Lines split at CR LF, lone CR and lone LF; a break at the very end adds no line.
 std::vector<std::wstring> SplitLines(std::wstring_view text);
 

@@ -18,6 +18,18 @@ TEST(HistoryFile, SplitsAtEveryKindOfLineBreak) {
         {std::string("a\r\nb\0c\r\n", 9), {L"a", L"b"}},
         {"", {}},
         {"\r\n", {L""}},
+        // A byte-order mark decides the encoding; a NUL character ends the text in each.
+        {"\xEF\xBB\xBF"
+         "caf\xC3\xA9\r\n\xF0\x9F\x98\x80\r\n",
+         {L"café", L"😀"}},
+        {std::string("\xFF\xFE"
+                     "a\0\r\0\n\0\x3D\xD8\x00\xDE\0\0z\0",
+                     16),
+         {L"a", L"😀"}},
+        {std::string("\xFE\xFF"
+                     "\0a\0\n\x4E\x2D\0\0\0z",
+                     12),
+         {L"a", L"中"}},
     };
     for (const auto& c : cases) EXPECT_EQ(history::SplitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }

@@ -63,6 +63,8 @@ TEST(IniFile, WritesChangeOnlyTheirOwnLinesAndKeepEverythingElse) {
 }
 
 TEST(IniFile, JapaneseValuesRoundTripInTheirFilesEncoding) {
+    // Elsewhere Japanese turns an ANSI file into Unicode (FileEncoding tests that).
+    if (::GetACP() != 932) GTEST_SKIP() << "the system code page is not 932";
     TempFolder dir;
     struct Case {
         const char* name;

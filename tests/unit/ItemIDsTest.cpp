@@ -132,9 +132,12 @@ public:
 }  // namespace
 
 TEST(ItemIDs, DisplayNamesOfEveryKindKeepEveryCharacter) {
-    // An id whose data hold Shift-JIS text after a three-byte header: the text starts at
-    // byte 5 of the list. 表, ソ and 能 have a backslash as their second byte.
-    std::string id = std::string(2, '\0') + "hdr" + ui::ToAnsi(L"表ソ能.bmp") + '\0';
+    // An id whose data hold ANSI text after a three-byte header: the text starts at byte 5
+    // of the list. In Shift-JIS 表, ソ and 能 have a backslash as their second byte.
+    const bool japanese = ::GetACP() == 932;
+    const std::wstring offsetName = japanese ? L"表ソ能.bmp" : L"Zoë Ærø.bmp",
+                       recordName = japanese ? L"ｶﾅ.JPG" : L"Ø.JPG";
+    std::string id = std::string(2, '\0') + "hdr" + ui::ToAnsi(offsetName) + '\0';
     id[0] = static_cast<char>(id.size());
     std::string list = id + std::string(2, '\0');
 
@@ -149,12 +152,12 @@ TEST(ItemIDs, DisplayNamesOfEveryKindKeepEveryCharacter) {
     cases[0] = {"wide text", {}, S_OK, wide};
     cases[0].answer.uType = STRRET_WSTR;
     cases[0].answer.pOleStr = wide;
-    cases[1] = {"ANSI text at an offset into the list", {}, S_OK, L"表ソ能.bmp"};
+    cases[1] = {"ANSI text at an offset into the list", {}, S_OK, offsetName};
     cases[1].answer.uType = STRRET_OFFSET;
     cases[1].answer.uOffset = 5;
-    cases[2] = {"ANSI text in the record", {}, S_OK, L"ｶﾅ.JPG"};
+    cases[2] = {"ANSI text in the record", {}, S_OK, recordName};
     cases[2].answer.uType = STRRET_CSTR;
-    std::strcpy(cases[2].answer.cStr, ui::ToAnsi(L"ｶﾅ.JPG").c_str());
+    std::strcpy(cases[2].answer.cStr, ui::ToAnsi(recordName).c_str());
     cases[3] = {"a folder that answers S_FALSE", cases[2].answer, S_FALSE, L""};
     for (const auto& c : cases) {
         folder.answer = c.answer;

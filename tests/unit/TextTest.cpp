@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "ui/Text.h"
@@ -38,6 +40,7 @@ TEST(FileNames, ExtensionAndFolderParts) {
 }
 
 TEST(AnsiText, JapaneseRoundTripsThroughCodePage932) {
+    if (::GetACP() != 932) GTEST_SKIP() << "the system code page is not 932";
     std::wstring text = L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞ 履歴";
     std::string ansi = ui::ToAnsi(text);
     EXPECT_EQ(ansi.size(), 15u);  // half-width kana take one byte, kanji two
