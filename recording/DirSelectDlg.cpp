@@ -86,7 +86,14 @@ void TDirSelectDlg::DirectoryListBox1Change() { ShowSelectedFolder(); }
 void TDirSelectDlg::DirectoryListBox1DblClick() { ShowSelectedFolder(); }
 
 void TDirSelectDlg::OKBtnClick() {
-    const std::wstring folder = EditFileName.Text();
+    // An empty text would name the current drive's root, which nobody chose.
+    if (EditFileName.Text().find_first_not_of(L' ') == std::wstring::npos) {
+        ui::Application().MessageBox(L"ﾌｫﾙﾀﾞ名を入力してください。", L"ﾌｫﾙﾀﾞ選択ﾀﾞｲｱﾛｸﾞ", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // The folder is looked for, made and taken over under the name the system gives it.
+    const std::wstring folder = FolderNameAsMade(EditFileName.Text());
+    if (folder != EditFileName.Text()) EditFileName.SetText(folder);
     if (!ui::DirectoryExists(ui::IncludeTrailingBackslash(folder))) {
         int answer = ui::Application().MessageBox(L"ﾃﾞｨﾚｸﾄﾘ(" + folder + L")は存在しません。\n新たに作成しますか。",
                                                   L"ﾃﾞｨﾚｸﾄﾘ作成の確認", MB_OKCANCEL | MB_ICONEXCLAMATION);
@@ -105,6 +112,14 @@ void TDirSelectDlg::NetConnectBtnClick() {
     ::WNetConnectionDialog(Handle(), RESOURCETYPE_DISK);
     // A drive connected there joins the drive list.
     DriveComboBox1.UpdateDrives();
+}
+
+std::wstring FolderNameAsMade(const std::wstring& text) {
+    const size_t end = text.find_last_not_of(L" .");
+    const size_t nameStart = text.find_last_of(L"\\/:");
+    // Nothing but dots and spaces in the last name: ".", "..", a folder's own "\".
+    if (end == std::wstring::npos || (nameStart != std::wstring::npos && end <= nameStart)) return text;
+    return text.substr(0, end + 1);
 }
 
 std::wstring ChosenFolderPath(const std::wstring& text) {

@@ -22,6 +22,12 @@ Exception ImageMemoryError(int width, int height) {
                      L") のメモリを確保できません");
 }
 
+void CheckFilePictureSize(long long width, long long height) {
+    if (width * height <= kMaxFilePixels) return;
+    throw Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                    L") は大きすぎて表示できません");
+}
+
 TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
 
 void TBitmap::SetSize(int width, int height) {

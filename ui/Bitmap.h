@@ -51,4 +51,11 @@ bool SamePixels(const TBitmap& a, const TBitmap& b);
 // The error for a picture too large for the memory at hand.
 Exception ImageMemoryError(int width, int height);
 
+// The most pixels a picture read from a file may have: 64 megapixels (8192 x 8192, 256 MB
+// as a picture), more than cameras give and as much as the viewer can hold, copy and
+// print at once. Decoders check it against the header before any memory is taken.
+constexpr long long kMaxFilePixels = 1LL << 26;
+// Throws, naming the size, when a file's picture is larger than that.
+void CheckFilePictureSize(long long width, long long height);
+
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ui/Exception.h"
+#include "ui/FileIO.h"
 #include "ui/Handles.h"
 
 namespace ui {
@@ -14,6 +15,9 @@ namespace ui {
 namespace {
 
 constexpr size_t kFileHeaderSize = sizeof(BITMAPFILEHEADER);
+constexpr size_t kMasksEnd = sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD);
+// The most rows compressed data can cover: a 4-byte delta code skips 255 rows.
+constexpr unsigned long long kMaxRowsPerCompressedByte = 64;
 
 [[noreturn]] void NotABitmap(const std::wstring& name) {
     throw Exception(L"ファイル " + name + L" はビットマップとして読めません");
@@ -67,8 +71,9 @@ Layout ReadLayout(Bytes file, const std::wstring& name) {
         layout.compression = info.biCompression;
         layout.tableEntries = info.biClrUsed;
         if (info.biPlanes != 1) NotABitmap(name);
-        // A plain info header is followed by the three masks; later headers hold them.
-        if (layout.compression == BI_BITFIELDS && headerSize == sizeof(BITMAPINFOHEADER)) masks = 3 * sizeof(DWORD);
+        // The three masks follow the fields of a plain info header, inside the header when
+        // it is long enough (52 bytes and more), after it otherwise.
+        if (layout.compression == BI_BITFIELDS && headerSize < kMasksEnd) masks = kMasksEnd - headerSize;
     }
     bool knownDepth = layout.bitCount == 1 || layout.bitCount == 4 || layout.bitCount == 8 || layout.bitCount == 16 ||
                       layout.bitCount == 24 || layout.bitCount == 32;
@@ -135,13 +140,16 @@ TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
     const size_t available = file.size - offBits;
     bool compressed = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
     if (compressed && layout.height < 0) NotABitmap(name);  // compressed rows only go from the bottom
-    if (!compressed) {
+    if (compressed) {
+        if (static_cast<unsigned long long>(rows) > available * kMaxRowsPerCompressedByte) NotABitmap(name);
+    } else {
         unsigned long long rowBytes = (static_cast<unsigned long long>(layout.width) * layout.bitCount + 31) / 32 * 4;
         if (rowBytes * static_cast<unsigned long long>(rows) > available) NotABitmap(name);  // cut short
     }
 
     TBitmap picture;
     try {
+        CheckFilePictureSize(layout.width, rows);
         picture.SetSize(layout.width, rows);
     } catch (const Exception& e) {
         throw Exception(L"ファイル " + name + L": " + e.Message());
@@ -168,16 +176,11 @@ TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
 }
 
 TBitmap ReadBmpFile(const std::wstring& path) {
-    // Mapped rather than read: the rows go from the file's pages straight into the picture.
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size)) throw Exception(L"ファイル " + path + L" を読めません");
-    if (size.QuadPart == 0) NotABitmap(path);
-    UniqueKernelHandle mapping(::CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    UniqueMappedView view(mapping ? ::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0) : nullptr);
-    if (!view) throw Exception(L"ファイル " + path + L" を読めません");
-    return DecodeBmp(static_cast<const uint8_t*>(view.get()), static_cast<size_t>(size.QuadPart), path);
+    // Read, not mapped: a file that goes away while it is read (a network or removable drive)
+    // gives a read error here, where a mapped view would fault inside the decoder.
+    std::vector<uint8_t> file = ReadWholeFile(path);
+    if (file.empty()) NotABitmap(path);
+    return DecodeBmp(file, path);
 }
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
@@ -21,6 +22,7 @@ struct ErrorManager {
     jpeg_error_mgr pub{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
+    bool damaged = false;  // the data end early or are corrupt
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) {
@@ -29,13 +31,25 @@ struct ErrorManager {
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings (damaged data the library works around) are not printed anywhere.
-void IgnoreMessage(j_common_ptr) {}
+// The warnings that mean missing or corrupt image data; the library would go on and fill
+// the rest of the picture with gray. Other warnings (stray bytes between markers, an
+// unknown JFIF version or Adobe transform, a bad ICC profile) leave the picture whole.
+bool MeansDamagedData(int code) {
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
+           code == JWRN_ARITH_BAD_CODE || code == JWRN_MUST_RESYNC;
+}
+
+// Damage stops decoding at its first sign; other warnings and trace messages are dropped.
+void OnMessage(j_common_ptr info, int level) {
+    if (level >= 0 || !MeansDamagedData(info->err->msg_code)) return;
+    reinterpret_cast<ErrorManager*>(info->err)->damaged = true;
+    JumpBack(info);
+}
 
 jpeg_error_mgr* InstallErrors(ErrorManager& errors) {
     jpeg_std_error(&errors.pub);
     errors.pub.error_exit = JumpBack;
-    errors.pub.output_message = IgnoreMessage;
+    errors.pub.emit_message = OnMessage;
     return &errors.pub;
 }
 
@@ -48,12 +62,23 @@ bool RunGuarded(ErrorManager& errors, Step&& step) {
     return true;
 }
 
+constexpr wchar_t kDamagedData[] = L"JPEG データが途中で切れているか壊れています";
+
+// The library's buffers would pass its memory limit.
+bool OutOfMemory(int code) { return code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY; }
+
 [[noreturn]] void ThrowJpegError(const wchar_t* what, const ErrorManager& errors) {
-    std::wstring text(what);
+    std::wstring text(errors.damaged                     ? kDamagedData
+                      : OutOfMemory(errors.pub.msg_code) ? L"JPEG を展開するメモリが足りません"
+                                                         : what);
     text += L": ";
     for (const char* c = errors.message; *c; ++c) text.push_back(static_cast<unsigned char>(*c));
     throw Exception(text);
 }
+
+// What the library may take for its own buffers: a progressive or multi-scan file keeps all
+// its coefficients (2 bytes each) until the last scan, 8 bytes a pixel at most for CMYK.
+constexpr long kLibraryMemoryLimit = 256L << 20;
 
 constexpr int kRowBatch = 16;
 
@@ -109,11 +134,25 @@ struct DecompressSession {
         if (data_.empty()) throw Exception(L"JPEG データがありません");
         Guard(L"JPEG ヘッダーを読めません", [](DecompressSession& s) {
             jpeg_create_decompress(&s.info);
+            s.info.mem->max_memory_to_use = kLibraryMemoryLimit;
             jpeg_mem_src(&s.info, s.data_.data(), static_cast<unsigned long>(s.data_.size()));
             jpeg_read_header(&s.info, TRUE);
         });
     }
+    // Every 8 x 8 block of a Huffman-coded scan takes at least one bit: data too short for
+    // the blocks of even the component with the fewest are cut short, and are refused before
+    // memory is taken for the picture. Arithmetic coding has no such floor.
+    void CheckEnoughData() const {
+        if (info.arith_code) return;
+        unsigned long long fewest = ~0ull;
+        for (int i = 0; i < info.num_components; ++i) {
+            const jpeg_component_info& c = info.comp_info[i];
+            fewest = std::min<unsigned long long>(fewest, 1ull * c.width_in_blocks * c.height_in_blocks);
+        }
+        if (data_.size() * 8 < fewest) throw Exception(kDamagedData);
+    }
     void Start() {
+        CheckEnoughData();
         info.dct_method = JDCT_ISLOW;
         Guard(L"JPEG を展開できません", [](DecompressSession& s) { jpeg_start_decompress(&s.info); });
     }
@@ -142,6 +181,19 @@ private:
     size_t stride_ = 0;
 };
 
+// Four bytes a pixel, C M Y K, become B G R in place. Adobe's files (the APP14 marker) hold
+// the inks inverted, 255 for none; the others hold the inks as they are.
+void CmykToRgb(TBitmap& picture, bool inverted) {
+    uint32_t* pixel = picture.Pixels();
+    const size_t count = static_cast<size_t>(picture.Width()) * picture.Height();
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t inks = inverted ? pixel[i] : ~pixel[i];
+        uint32_t c = inks & 0xFF, m = inks >> 8 & 0xFF, y = inks >> 16 & 0xFF, k = inks >> 24;
+        auto level = [k](uint32_t ink) { return (ink * k + 127) / 255; };
+        pixel[i] = level(y) | level(m) << 8 | level(c) << 16;
+    }
+}
+
 }  // namespace
 
 TJpegImage TJpegImage::Compress(const TBitmap& picture, bool grayscale, int quality) {
@@ -167,12 +219,14 @@ TJpegInfo TJpegImage::ReadInfo() const {
 TBitmap TJpegImage::Decode() const {
     DecompressSession s(data_);
     s.ReadHeader();
-    s.info.out_color_space = JCS_EXT_BGRX;
+    CheckFilePictureSize(s.info.image_width, s.info.image_height);
+    // Print work and image editors write CMYK, or YCCK that the library turns into CMYK.
+    const bool cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     s.Start();
     TBitmap picture(static_cast<int>(s.info.output_width), static_cast<int>(s.info.output_height));
     s.ReadRows(reinterpret_cast<uint8_t*>(picture.Pixels()), static_cast<size_t>(picture.Width()) * 4);
-    // The library pads data that end early or are damaged; such a file is not shown as a picture.
-    if (s.info.err->num_warnings > 0) throw Exception(L"JPEG データが途中で切れているか壊れています");
+    if (cmyk) CmykToRgb(picture, s.info.saw_Adobe_marker);
     return picture;
 }
 

@@ -6,9 +6,9 @@
 
 namespace viewer {
 
-std::wstring SizeCell(DWORD sizeLow) {
+std::wstring SizeCell(ULONGLONG size) {
     wchar_t cell[32];
-    std::swprintf(cell, 32, L"%8d%ls", static_cast<int>((sizeLow >> 10) + 1), L"KB");
+    std::swprintf(cell, 32, L"%8llu%ls", (size >> 10) + 1, L"KB");
     return cell;
 }
 

@@ -6,9 +6,8 @@
 
 namespace viewer {
 
-// Whole kilobytes plus one, right-aligned in 8 characters, then "KB"; from the low 32 bits
-// of the size only.
-std::wstring SizeCell(DWORD sizeLow);
+// Whole kilobytes plus one, right-aligned in 8 characters (more when it needs them), then "KB".
+std::wstring SizeCell(ULONGLONG size);
 
 // The local time of a file's last change as "yy/mm/dd hh:nn" with the given separators, taken
 // through its DOS date and time; empty when the time has no DOS form (before 1980, after 2107).

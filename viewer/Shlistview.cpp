@@ -49,11 +49,11 @@ LRESULT TSHListView::HandleNotify(NMHDR* header) {
 
 void TSHListView::SetFolder(LPCITEMIDLIST absolute) { SetThisFolderID(CopyItemIDs(absolute)); }
 
-void TSHListView::SetThisFolderID(UniqueItemIdList absolute) {
+bool TSHListView::SetThisFolderID(UniqueItemIdList absolute) {
     if (!absolute) {
         FFolderID.reset();
         FFolder.reset();
-        return;
+        return true;
     }
     ui::ComPtr<IShellFolder> bound;
     if (FDesktopFolder &&
@@ -66,9 +66,10 @@ void TSHListView::SetThisFolderID(UniqueItemIdList absolute) {
         FFolderID = DesktopItemID();
         FFolder.reset();
     } else {
-        return;
+        return false;
     }
     ShowFolder();
+    return true;
 }
 
 std::wstring TSHListView::GetDirectoryName() const {
@@ -76,15 +77,15 @@ std::wstring TSHListView::GetDirectoryName() const {
     return GetItemIDName(FDesktopFolder.get(), FFolderID.get(), SHGDN_FORPARSING);
 }
 
-void TSHListView::SetDirectoryName(const std::wstring& name) {
+bool TSHListView::SetDirectoryName(const std::wstring& name) {
     // Never cut short: the first characters of a long name may name another folder.
-    if (!FDesktopFolder || name.size() > kMaxDirectoryName) return;
+    if (!FDesktopFolder || name.size() > kMaxDirectoryName) return false;
     std::wstring parsed = name;  // ParseDisplayName takes a writable string
     LPITEMIDLIST list = nullptr;
     HRESULT result = FDesktopFolder->ParseDisplayName(ui::Application().OwnerWindow(), nullptr, parsed.data(), nullptr,
                                                       &list, nullptr);
     UniqueItemIdList absolute(list);
-    if (SUCCEEDED(result)) SetThisFolderID(std::move(absolute));
+    return SUCCEEDED(result) && SetThisFolderID(std::move(absolute));
 }
 
 LPCITEMIDLIST TSHListView::SelectedID() const {
@@ -100,10 +101,10 @@ std::wstring TSHListView::GetFileName() const {
 }
 
 std::wstring TSHListView::GetFullPath() const {
-    if (Selected() < 0) return {};
-    std::wstring path = GetDirectoryName();
-    if (path.empty() || path.back() != L'\\') path += L'\\';
-    return path + GetFileName();
+    IShellFolder* folder = Folder();
+    LPCITEMIDLIST id = SelectedID();
+    if (!folder || !id) return {};
+    return GetItemIDName(folder, id, SHGDN_FORPARSING);
 }
 
 UniqueItemIdList TSHListView::GetParentID() const {
@@ -124,10 +125,8 @@ void TSHListView::Update() {
     ::UpdateWindow(Handle());
     if (!FFolderID) return;
     // The desktop's parsing name is its directory's, another folder of the namespace.
-    if (IsDesktop(FFolderID.get()))
-        ShowFolder();
-    else
-        SetDirectoryName(GetDirectoryName());
+    const std::wstring name = IsDesktop(FFolderID.get()) ? std::wstring() : GetDirectoryName();
+    if (name.empty() || !SetDirectoryName(name)) ShowFolder();
 }
 
 void TSHListView::SetFilter(const std::wstring& filter) {

@@ -33,20 +33,23 @@ public:
     // Shows the folder named by a copy of the list.
     void SetFolder(LPCITEMIDLIST absolute);
     // Shows the folder; a null list leaves no folder (and the items as they are), a list
-    // that names no folder changes nothing.
-    void SetThisFolderID(UniqueItemIdList absolute);
+    // that names no folder changes nothing and gives false.
+    bool SetThisFolderID(UniqueItemIdList absolute);
     // The folder's parsing name: its path for a file-system folder.
     std::wstring GetDirectoryName() const;
-    // Shows the folder of that name (a path, say); a name that does not parse changes nothing.
-    void SetDirectoryName(const std::wstring& name);
+    // Shows the folder of that name (a path, say); a name that does not parse changes nothing
+    // and gives false.
+    bool SetDirectoryName(const std::wstring& name);
     // The selected object's name in its folder (a file's name); empty when none is selected.
     std::wstring GetFileName() const;
-    // The folder's path, "\" and the selected object's name; empty when none is selected.
+    // The selected object's own path, as the shell gives it (on the desktop a file may lie in
+    // the shared desktop folder); empty when none is selected.
     std::wstring GetFullPath() const;
     // A new list: the folder's parent, the desktop for the desktop and its children.
     UniqueItemIdList GetParentID() const;
     void MoveToParent();
-    // Repaints, then reloads the folder from its name.
+    // Repaints, then reloads the folder from its name, or the folder at hand when its name
+    // does not lead back to it (too long to parse).
     void Update();
 
     const std::wstring& GetFilter() const { return FFilter; }

@@ -23,12 +23,30 @@ struct ColumnSpec {
 constexpr ColumnSpec kColumns[kColumnCount] = {
     {L"名前", LVCFMT_LEFT}, {L"サイズ", LVCFMT_RIGHT}, {L"ファイルの種類", LVCFMT_LEFT}, {L"更新日時", LVCFMT_LEFT}};
 
+// Empty for a folder outside the file system.
+std::unordered_map<std::wstring, ULONGLONG> FileSizesIn(const std::wstring& directory) {
+    std::unordered_map<std::wstring, ULONGLONG> sizes;
+    if (directory.empty()) return sizes;
+    WIN32_FIND_DATAW found;
+    ui::UniqueFind search(::FindFirstFileExW((directory + L"\\*").c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return sizes;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            sizes.emplace(found.cFileName, ULARGE_INTEGER{{found.nFileSizeLow, found.nFileSizeHigh}}.QuadPart);
+    } while (::FindNextFileW(search.get(), &found));
+    return sizes;
+}
+
 }  // namespace
 
 // What every row of one reload shares.
 struct TSHListView::FillContext {
     std::wstring dateSeparator = ui::DateSeparator();
     std::wstring timeSeparator = ui::TimeSeparator();
+    // The sizes of the folder's files by name, from one listing of the directory: the
+    // shell's find data may hold the low 32 bits of a size only.
+    std::unordered_map<std::wstring, ULONGLONG> fileSizes;
     // A file's type name is its extension's: asked once per extension, not once per file.
     std::unordered_map<std::wstring, std::wstring> fileTypes;
 };
@@ -92,6 +110,7 @@ void TSHListView::ShowFolder() {
     ui::ComPtr<IEnumIDList> objects;
     if (SUCCEEDED(folder->EnumObjects(Handle(), SHCONTF_FOLDERS | SHCONTF_NONFOLDERS, objects.put())) && objects) {
         FillContext context;
+        context.fileSizes = FileSizesIn(GetDirectoryName());
         LPITEMIDLIST id = nullptr;
         while (objects->Next(1, &id, nullptr) == S_OK)
             AddItem(folder, UniqueItemIdList(std::exchange(id, nullptr)), context);
@@ -114,7 +133,10 @@ void TSHListView::AddItem(IShellFolder* folder, UniqueItemIdList id, FillContext
     std::wstring size, date;
     WIN32_FIND_DATAW found{};
     if (SUCCEEDED(::SHGetDataFromIDListW(folder, id.get(), SHGDFIL_FINDDATA, &found, sizeof(found)))) {
-        size = SizeCell(found.nFileSizeLow);
+        auto listed = context.fileSizes.find(fileName);
+        size = SizeCell(listed != context.fileSizes.end()
+                            ? listed->second
+                            : ULARGE_INTEGER{{found.nFileSizeLow, found.nFileSizeHigh}}.QuadPart);
         date = DateCell(found.ftLastWriteTime, context.dateSeparator, context.timeSeparator);
     }
     std::wstring type;

@@ -1,5 +1,7 @@
 #include "viewer/Shtreeview.h"
 
+#include <windowsx.h>
+
 #include <cstring>
 
 namespace viewer {
@@ -121,10 +123,22 @@ LRESULT TSHTreeView::HandleNotify(NMHDR* header) {
             delete reinterpret_cast<TItemIDs*>(change->itemOld.lParam);
             return 0;
         case NM_CLICK:
+            // The tree tells of a click before it moves the selection: the clicked node is
+            // selected first, so the handler acts on it.
+            if (HTREEITEM clicked = NodeUnderCursor()) TreeView_SelectItem(Handle(), clicked);
             if (OnClick) OnClick();
             return 0;
     }
     return 0;
+}
+
+HTREEITEM TSHTreeView::NodeUnderCursor() const {
+    const DWORD position = ::GetMessagePos();
+    TVHITTESTINFO hit{};
+    hit.pt = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    ::ScreenToClient(Handle(), &hit.pt);
+    HTREEITEM node = TreeView_HitTest(Handle(), &hit);
+    return (hit.flags & TVHT_ONITEM) ? node : nullptr;  // the icon or the text, not the button
 }
 
 TItemIDs* TSHTreeView::NodeData(HTREEITEM node) const {
@@ -180,19 +194,35 @@ HTREEITEM TSHTreeView::NextInDepthFirstOrder(HTREEITEM node) const {
     return nullptr;
 }
 
-// Whether a node names the object of one item id. The bytes decide when they are the same;
-// when they differ, the folder that holds the node does: ids of one file-system folder
-// carry its times, which move while the tree stands (a file recorded into it, a listing).
+// Whether a node names the object of one item id. The bytes decide when they are the same.
+// When they differ, the folder that holds the node may still find the two the same, by name:
+// ids of one file-system folder carry its times, which move while the tree stands (a file
+// recorded into it, a listing). Names are compared only among the children of the node
+// matched last: elsewhere a folder of the same name is another folder.
 class TSHTreeView::ItemMatcher {
 public:
-    explicit ItemMatcher(const TSHTreeView& tree) : tree_(tree) {}
+    explicit ItemMatcher(const TSHTreeView& tree) : tree_(tree), matched_(tree.Root()) {}
 
     bool Same(HTREEITEM node, const TItemIDs& data, LPCITEMIDLIST element) {
-        const USHORT size = element->mkid.cb;
+        if (SameBytes(data, element) || SameName(node, data, element)) {
+            matched_ = node;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static bool SameBytes(const TItemIDs& data, LPCITEMIDLIST element) {
         LPCITEMIDLIST item = data.ItemID.get();
-        if (GetItemIDsSize(item) >= size && std::memcmp(element, item, size) == 0) return true;
+        return GetItemIDsSize(item) >= element->mkid.cb && std::memcmp(element, item, element->mkid.cb) == 0;
+    }
+
+    bool SameName(HTREEITEM node, const TItemIDs& data, LPCITEMIDLIST element) {
+        LPCITEMIDLIST item = data.ItemID.get();
         if (!data.ParentID || GetItemIDsSize(item) <= 2) return false;  // the desktop's node
-        IShellFolder* folder = FolderHolding(TreeView_GetParent(tree_.Handle(), node), data);
+        if (TreeView_GetParent(tree_.Handle(), node) != matched_) return false;
+        IShellFolder* folder = FolderOfMatched(data);
+        const USHORT size = element->mkid.cb;
         UniqueItemIdList one = AllocItemIDs(size + 2);  // zeroed: terminated after the copied id
         if (!folder || !one) return false;
         std::memcpy(one.get(), element, size);
@@ -200,23 +230,23 @@ public:
         return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
     }
 
-private:
-    // Siblings are compared one after another: their folder is bound once.
-    IShellFolder* FolderHolding(HTREEITEM parent, const TItemIDs& data) {
-        if (parent == parent_) return folder_.get();
-        parent_ = parent;
+    // The folder of the node matched last, bound once for all its children.
+    IShellFolder* FolderOfMatched(const TItemIDs& child) {
+        if (folder_ && boundFor_ == matched_) return folder_.get();
+        boundFor_ = matched_;
         folder_.reset();
-        if (GetItemIDsSize(data.ParentID.get()) <= 2) {
+        if (GetItemIDsSize(child.ParentID.get()) <= 2) {
             tree_.FDesktopFolder->QueryInterface(IID_IShellFolder, reinterpret_cast<void**>(folder_.put()));
         } else {
-            tree_.FDesktopFolder->BindToObject(data.ParentID.get(), nullptr, IID_IShellFolder,
+            tree_.FDesktopFolder->BindToObject(child.ParentID.get(), nullptr, IID_IShellFolder,
                                                reinterpret_cast<void**>(folder_.put()));
         }
         return folder_.get();
     }
 
     const TSHTreeView& tree_;
-    HTREEITEM parent_ = nullptr;
+    HTREEITEM matched_;  // the root before the first element
+    HTREEITEM boundFor_ = nullptr;
     ui::ComPtr<IShellFolder> folder_;
 };
 

@@ -51,6 +51,8 @@ private:
     void SetHasChildren(HTREEITEM node, bool hasChildren);
     std::wstring SelectedName(DWORD flags) const;
     HTREEITEM NextInDepthFirstOrder(HTREEITEM node) const;
+    // The node whose icon or text is under the mouse as the current message was sent.
+    HTREEITEM NodeUnderCursor() const;
 
     ui::ComPtr<IShellFolder> FDesktopFolder;
 };

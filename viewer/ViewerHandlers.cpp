@@ -19,6 +19,10 @@ constexpr ui::TFilterChoice kFilterChoices[] = {
 
 std::wstring MaskOf(int choice) { return ui::FilterMask(kFilterChoices, choice); }
 
+void FindListFolderInTree(viewer::TSHTreeView& tree, const viewer::TSHListView& list) {
+    if (LPCITEMIDLIST folder = list.GetFolder()) tree.SearchID(viewer::CopyItemIDs(folder).get());
+}
+
 }  // namespace
 
 void TVantorelForm::WireViewerEvents() {
@@ -49,7 +53,9 @@ void TVantorelForm::TabSheetViewerShow() {
         FFolderChanged = false;
     }
     SHListView1.Update();
-    SHListView1DblClick();  // nothing is selected after the reload: the tree goes to the list's folder
+    // Only the tree follows the list: a file still selected (its folder gone, so no reload)
+    // must not go to the clipboard as a double-click would send it.
+    FindListFolderInTree(SHTreeView1, SHListView1);
     SelectLastFile();
     SHListView1Click();
     ::SetFocus(SHTreeView1.Handle());
@@ -97,7 +103,7 @@ void TVantorelForm::SHListView1DblClick() {
     if (!folder) return;
     int selected = SHListView1.Selected();
     if (selected < 0) {
-        SHTreeView1.SearchID(viewer::CopyItemIDs(folder).get());
+        FindListFolderInTree(SHTreeView1, SHListView1);
         return;
     }
     auto id = reinterpret_cast<LPCITEMIDLIST>(SHListView1.ItemData(selected));

@@ -310,3 +310,39 @@ TEST_F(FolderDialog, TheDriveListMovesTheFolderList) {
     EXPECT_EQ(edit, list);
     EXPECT_EQ(current, list);
 }
+
+TEST_F(FolderDialog, AnEmptyFieldIsNotTakenAsTheDrivesRoot) {
+    TVantorelForm& f = StartWithFolder();
+    bool stayedOpen = false;
+    ASSERT_TRUE(Browse(f, [&](TDirSelectDlg& d) {
+        for (const wchar_t* text : {L"", L"   "}) {
+            d.EditFileName.SetText(text);
+            ClickButton(d.OKBtn);
+        }
+        stayedOpen = OpenDialog() == &d;
+        ClickButton(d.CancelBtn);
+    }));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(f.EditFolder.Text(), L"D:\\Before\\");
+    ASSERT_EQ(ShownMessages().size(), 2u);
+    EXPECT_EQ(ShownMessages()[0].text, L"ﾌｫﾙﾀﾞ名を入力してください。");
+}
+
+TEST_F(FolderDialog, ANameEndingInSpacesOrDotsGivesTheFolderTheSystemMakes) {
+    const wchar_t* typedNames[] = {L"Made. ", L"Made..", L"Made  "};
+    TVantorelForm& f = StartWithFolder();
+    for (const wchar_t* name : typedNames) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        ShownMessages().clear();
+        f.EditFolder.SetText(L"D:\\Before\\");
+        ::RemoveDirectoryW((dir / L"Made").c_str());
+        ASSERT_TRUE(Browse(f, [&](TDirSelectDlg& d) {
+            d.EditFileName.SetText(dir / name);
+            ClickButton(d.OKBtn);
+        }));
+        ASSERT_EQ(ShownMessages().size(), 1u);  // the question; no failure after it
+        EXPECT_EQ(ShownMessages()[0].flags, kQuestion);
+        EXPECT_TRUE(ui::DirectoryExists(dir / L"Made"));
+        EXPECT_EQ(f.EditFolder.Text(), dir / L"Made\\");
+    }
+}

@@ -227,3 +227,30 @@ TEST_F(ShellTree, AThousandExpansionsLeaveNoObjectsAndNoMemoryBehind) {
     // A node's data alone (two id lists and the object) take well over 16 bytes.
     EXPECT_LT(static_cast<long long>(after.heapBytes) - static_cast<long long>(before.heapBytes), 16 * 1000);
 }
+
+TEST_F(ShellTree, AFolderMissingFromTheTreeIsNotTakenForOneOfTheSameNameElsewhere) {
+    // P\Old\Screens is loaded; P\Screens is made afterwards, so P's loaded children lack it.
+    for (const wchar_t* folder : {L"P", L"P\\Old", L"P\\Old\\Screens"}) {
+        ASSERT_TRUE(::CreateDirectoryW((dir / folder).c_str(), nullptr));
+    }
+    {
+        // Other times than the new folder's: their ids differ in more than the path.
+        ui::UniqueFile old(::CreateFileW((dir / L"P\\Old\\Screens").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        ASSERT_TRUE(old);
+        FILETIME earlier{0, 0x01E00000};
+        ASSERT_TRUE(::SetFileTime(old.get(), &earlier, &earlier, &earlier));
+    }
+    for (const wchar_t* folder : {L"P", L"P\\Old", L"P\\Old\\Screens"}) ListOnce(dir / folder);
+    HTREEITEM oldScreens = tree->SearchID(ListOf(dir / L"P\\Old\\Screens").get());
+    ASSERT_NE(oldScreens, nullptr);
+    ASSERT_TRUE(::CreateDirectoryW((dir / L"P\\Screens").c_str(), nullptr));
+    ListOnce(dir / L"P\\Screens");
+    ListOnce(dir / L"P");
+
+    TreeView_SelectItem(tree->Handle(), tree->Root());
+    HTREEITEM found = tree->SearchID(ListOf(dir / L"P\\Screens").get());
+    EXPECT_NE(found, oldScreens);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(tree->Selected(), tree->Root());
+}

@@ -2,6 +2,7 @@
 // back, deleting, the filter box, and files that cannot be shown.
 #include <windows.h>
 
+#include "component/CaptureTestSupport.h"
 #include "recording/BmpWriter.h"
 #include "support/MainFormFixture.h"
 #include "ui/Clipboard.h"
@@ -224,4 +225,48 @@ TEST_F(Viewer, ARecordedFileIsInTheListWhenThePageIsShownAgain) {
     EXPECT_EQ(f.SHListView1.Count(), 4);
     EXPECT_EQ(f.EditFileName.Text(), Folder() + L"Image_00003.BMP");
     EXPECT_EQ(Shown(), 0x777777u);
+}
+
+TEST_F(Viewer, OneMouseClickOnAFolderInTheTreeShowsThatFolder) {
+    ::CreateDirectoryW((dir / L"Other").c_str(), nullptr);
+    WriteBmp(dir / L"Other\\o.BMP", 0x336699);
+    TVantorelForm& f = StartWithRecordings();
+    ViewerCommand();
+    const HWND tree = f.SHTreeView1.Handle();
+    const HTREEITEM cap = f.SHTreeView1.Selected();
+    ASSERT_EQ(f.SHTreeView1.NodeText(cap), L"Cap");
+    HTREEITEM other = TreeView_GetChild(tree, TreeView_GetParent(tree, cap));
+    while (other && f.SHTreeView1.NodeText(other) != L"Other") other = TreeView_GetNextSibling(tree, other);
+    ASSERT_NE(other, nullptr);
+    TreeView_EnsureVisible(tree, other);
+
+    // The user's click, on the middle of the node's text.
+    RECT text{};
+    ASSERT_TRUE(TreeView_GetItemRect(tree, other, &text, TRUE));
+    POINT at{(text.left + text.right) / 2, (text.top + text.bottom) / 2};
+    ::ClientToScreen(tree, &at);
+    ::SetForegroundWindow(f.Handle());
+    capturetest::MoveMouseTo(at.x, at.y);
+    capturetest::MouseButton(true);
+    capturetest::MouseButton(false);
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return f.SHTreeView1.Selected() == other; }));
+
+    EXPECT_EQ(f.SHListView1.GetDirectoryName(), dir / L"Other");
+    EXPECT_EQ(f.EditFileName.Text(), dir / L"Other\\o.BMP");
+    EXPECT_EQ(Shown(), 0x336699u);
+}
+
+TEST_F(Viewer, ShowingThePageAfterItsFolderVanishedLeavesTheClipboardAlone) {
+    TVantorelForm& f = StartWithRecordings();
+    ViewerCommand();
+    ASSERT_GE(f.SHListView1.Selected(), 0);
+    f.PageControlVantorel.SetActivePage(&f.TabSheetClipBoard);
+    testsupport::PutTextOnClipboard(L"keep me");
+    for (const wchar_t* name : {L"Image_00000.BMP", L"Image_00001.BMP", L"Image_00002.BMP"})
+        ASSERT_TRUE(::DeleteFileW((Folder() + name).c_str()));
+    ASSERT_TRUE(::RemoveDirectoryW(Folder().c_str()));
+
+    ViewerCommand();
+    EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_EQ(ui::Clipboard().AsText(), L"keep me");
 }

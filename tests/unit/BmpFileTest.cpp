@@ -82,3 +82,28 @@ TEST(BmpFile, FilesThatLieAreErrorsNamingTheFile) {
         }
     }
 }
+
+TEST(BmpFile, BitfieldMasksAfterAHeaderOf41To51BytesAreRead) {
+    // 32-bit pixels with red in the low byte: the masks must be read to get the colours.
+    for (DWORD headerSize : {41u, 44u, 51u}) {
+        const DWORD offBits = 14 + 52;
+        std::vector<uint8_t> file(offBits + 2 * 2 * 4);
+        Put<WORD>(file, 0, 0x4D42);
+        Put<DWORD>(file, 2, static_cast<DWORD>(file.size()));
+        Put<DWORD>(file, 10, offBits);
+        Put<DWORD>(file, 14, headerSize);
+        Put<LONG>(file, 18, 2);
+        Put<LONG>(file, 22, 2);
+        Put<WORD>(file, 26, 1);
+        Put<WORD>(file, 28, 32);
+        Put<DWORD>(file, 30, BI_BITFIELDS);
+        Put<DWORD>(file, 54, 0x000000FF);  // red, green, blue
+        Put<DWORD>(file, 58, 0x0000FF00);
+        Put<DWORD>(file, 62, 0x00FF0000);
+        for (size_t at = offBits; at < file.size(); at += 4) Put<DWORD>(file, at, 0x00332211);
+        ui::TBitmap read = ui::DecodeBmp(file, L"x.BMP");
+        ASSERT_EQ(read.Width(), 2) << headerSize;
+        EXPECT_EQ(read.Pixel(0, 0), 0x112233u) << headerSize;
+        EXPECT_EQ(read.Pixel(1, 1), 0x112233u) << headerSize;
+    }
+}

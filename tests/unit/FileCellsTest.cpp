@@ -6,11 +6,18 @@
 
 TEST(FileCells, SizeIsWholeKilobytesPlusOneRightAlignedInEight) {
     struct Case {
-        DWORD bytes;
+        ULONGLONG bytes;
         const wchar_t* cell;
     } cases[] = {
-        {0, L"       1KB"},       {1023, L"       1KB"},       {1024, L"       2KB"},         {5000, L"       5KB"},
-        {1048576, L"    1025KB"}, {0xFFFFFFFF, L" 4194304KB"}, {99999 * 1024, L"  100000KB"},
+        {0, L"       1KB"},
+        {1023, L"       1KB"},
+        {1024, L"       2KB"},
+        {5000, L"       5KB"},
+        {1048576, L"    1025KB"},
+        {0xFFFFFFFF, L" 4194304KB"},
+        {99999 * 1024, L"  100000KB"},
+        {0x100000000, L" 4194305KB"},   // 4 GiB: not the 1KB of its low 32 bits
+        {5ull << 40, L"5368709121KB"},  // 5 TiB: the cell grows rather than cut digits
     };
     for (const auto& c : cases) EXPECT_EQ(viewer::SizeCell(c.bytes), c.cell) << c.bytes;
 }

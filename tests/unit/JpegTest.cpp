@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "support/TestSupport.h"
+#include "unit/JpegFixtures.h"
 #include "ui/Exception.h"
 #include "ui/Jpeg.h"
 
@@ -145,4 +147,100 @@ TEST(Jpeg, AFileCutShortInsideTheScanIsAnErrorNotAPaddedPicture) {
     EXPECT_EQ(ui::TJpegImage(data).Decode().Width(), 400);
     data.resize(data.size() * 2 / 3);  // the library would fill the missing part with gray
     EXPECT_THROW(ui::TJpegImage(data).Decode(), ui::Exception);
+}
+
+TEST(Jpeg, CmykAndYcckFilesShowTheirColours) {
+    // Blocks of one ink mix each, and the colour a screen shows for it.
+    struct Ink {
+        uint8_t c, m, y, k;
+        uint32_t rgb;
+    };
+    const Ink inks[] = {
+        {0, 0, 0, 0, 0xFFFFFF},   {0, 255, 255, 0, 0xFF0000}, {255, 0, 255, 0, 0x00FF00}, {255, 255, 0, 0, 0x0000FF},
+        {0, 0, 0, 128, 0x7F7F7F}, {0, 0, 0, 255, 0x000000},   {0, 128, 255, 0, 0xFF7F00}, {64, 32, 0, 64, 0x8FA7BF},
+    };
+    constexpr int kBlock = 16, kWidth = kBlock * 8, kHeight = kBlock;
+    struct Kind {
+        const char* name;
+        J_COLOR_SPACE space;
+        bool adobe;  // Adobe's files hold the inks inverted
+    } kinds[] = {
+        {"CMYK, Adobe", JCS_CMYK, true}, {"YCCK, Adobe", JCS_YCCK, true}, {"CMYK, no Adobe marker", JCS_CMYK, false}};
+    for (const Kind& kind : kinds) {
+        std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Ink& ink = inks[x / kBlock];
+                uint8_t* p = &pixels[(y * kWidth + x) * 4];
+                const uint8_t values[] = {ink.c, ink.m, ink.y, ink.k};
+                for (int i = 0; i < 4; ++i) p[i] = kind.adobe ? 255 - values[i] : values[i];
+            }
+        std::vector<uint8_t> data =
+            jpegfixtures::Compress(pixels, kWidth, kHeight, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
+                jpeg_set_colorspace(&info, kind.space);
+                info.write_Adobe_marker = kind.adobe;
+                jpeg_set_quality(&info, 95, TRUE);
+            });
+        ui::TBitmap decoded;
+        ASSERT_NO_THROW(decoded = ui::TJpegImage(data).Decode()) << kind.name;
+        ASSERT_EQ(decoded.Width(), kWidth);
+        for (int i = 0; i < 8; ++i) {
+            uint32_t got = decoded.Pixel(i * kBlock + kBlock / 2, kHeight / 2);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(static_cast<int>(got >> shift & 0xFF), static_cast<int>(inks[i].rgb >> shift & 0xFF), 10)
+                    << kind.name << ", block " << i << ": " << std::hex << got;
+        }
+    }
+}
+
+TEST(Jpeg, HarmlessWarningsStillShowTheWholePicture) {
+    const std::vector<uint8_t> good = ui::TJpegImage::Compress(ScreenLikePicture(), false).Data();
+    const ui::TBitmap expected = ui::TJpegImage(good).Decode();
+    auto inserted = [&](size_t at, std::vector<uint8_t> bytes) {
+        std::vector<uint8_t> d = good;
+        d.insert(d.begin() + static_cast<long>(at), bytes.begin(), bytes.end());
+        return d;
+    };
+    const size_t app0 = jpegfixtures::FindMarker(good, 0xE0);
+    const size_t app0Size = 2 + (good[app0 + 2] << 8 | good[app0 + 3]);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"two stray bytes before the scan", inserted(jpegfixtures::FindMarker(good, 0xDA), {0x12, 0x34})},
+        {"JFIF version 3.00",
+         [&] {
+             auto d = good;
+             d[app0 + 9] = 3;  // after the marker, the length and "JFIF\0"
+             d[app0 + 10] = 0;
+             return d;
+         }()},
+        {"Adobe marker with an unknown transform, no JFIF",
+         [&] {
+             std::vector<uint8_t> adobe = {0xFF, 0xEE, 0, 14, 'A', 'd', 'o', 'b', 'e', 0, 100, 0, 0, 0, 0, 9};
+             auto d = good;
+             d.erase(d.begin() + static_cast<long>(app0), d.begin() + static_cast<long>(app0 + app0Size));
+             d.insert(d.begin() + static_cast<long>(app0), adobe.begin(), adobe.end());
+             return d;
+         }()},
+    };
+    for (const Case& c : cases) {
+        ui::TBitmap decoded;
+        ASSERT_NO_THROW(decoded = ui::TJpegImage(c.data).Decode()) << c.name;
+        EXPECT_TRUE(ui::SamePixels(decoded, expected)) << c.name;
+    }
+}
+
+TEST(Jpeg, DamagedScanDataIsAnError) {
+    std::vector<uint8_t> data = ui::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
+    size_t middle = data.size() / 2;
+    while (data[middle - 1] == 0xFF || data[middle] == 0xFF) ++middle;
+    data[middle] = 0xFF;  // a restart marker where coded data should be
+    data[middle + 1] = 0xD3;
+    try {
+        ui::TJpegImage(data).Decode();
+        ADD_FAILURE() << "no error";
+    } catch (const ui::Exception& e) {
+        EXPECT_NE(e.Message().find(L"壊れています"), std::wstring::npos);
+    }
 }
