@@ -1,7 +1,8 @@
 // Picking a window with the cursor. The main window waits just beyond the right edge of the
-// whole desktop (every monitor) holding the mouse capture, so every press, move and release anywhere reaches its
-// handlers. Until the press a frozen image covers the screen; while the button is held an
-// exclusive-or frame, drawn straight on the screen, follows the window under the cursor.
+// whole desktop (every monitor) holding the mouse capture, so every press, move and release
+// anywhere reaches its handlers. Until the press a frozen image covers every monitor; while
+// the button is held an exclusive-or frame, drawn straight on the screen, follows the window
+// under the cursor.
 #include <memory>
 #include <utility>
 
