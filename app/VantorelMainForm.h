@@ -242,6 +242,10 @@ private:
     void ShowOrHide(bool hide);
     int CaptureDelay() const;
     void EndWindowPick();
+    // Parking and the window's place on the monitors (capture/MainWindowPlace.cpp).
+    void ParkOffScreen();
+    void KeepOnAMonitor();
+    void WireDisplayEvents();
 
     void BuildMenus();
     void WireEvents();

@@ -3,6 +3,7 @@
 
 #include "app/VantorelMainForm.h"
 #include "capture/VantorelCaptureForm.h"
+#include "ui/Exception.h"
 
 namespace {
 // Time for other programs to repaint what the hidden main window uncovered.
@@ -14,7 +15,13 @@ void TVantorelForm::CMCaptureRectangleClick() {
     if (FCaptureForm) return;
     Hide();
     ::Sleep(kRepaintWaitMs);
-    FCaptureForm = std::make_unique<TVantorelCapture>(this);
+    try {
+        FCaptureForm = std::make_unique<TVantorelCapture>(this);
+    } catch (const ui::Exception&) {
+        // No frozen screen (no memory for it): the command ends as after Esc, with the message.
+        ShowOrHide(CheckBoxHideWindow.Checked());
+        throw;
+    }
     FCaptureForm->ShowModal();
     FCaptureForm.reset();
     // Only the check box counts here, after a capture and after Esc alike.

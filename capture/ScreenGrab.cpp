@@ -9,21 +9,19 @@
 
 namespace capture {
 
-RECT WorkArea() {
-    RECT area{};
-    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
+namespace {
+
+bool PutOnClipboard(ui::UniqueBitmap bitmap) {
+    try {
+        ui::Clipboard().SetBitmapHandle(std::move(bitmap));
+    } catch (const ui::Exception&) {
+        // Another program holds the clipboard: the capture has no effect, silently.
+        return false;
+    }
+    return true;
 }
 
-void ClipToWorkArea(RECT& r) {
-    RECT area = WorkArea();
-    if (area.right < r.right) r.right = area.right;
-    if (area.left > r.left) r.left = area.left;
-    if (area.bottom < r.bottom) r.bottom = area.bottom;
-    if (area.top > r.top) r.top = area.top;
-}
-
-bool IsEmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+}  // namespace
 
 ui::UniqueBitmap GrabRect(HDC format, HDC source, const RECT& r) {
     int width = r.right - r.left, height = r.bottom - r.top;
@@ -39,14 +37,39 @@ bool CopyRectToClipboard(HDC source, const RECT& r) { return CopyRectToClipboard
 
 bool CopyRectToClipboard(HDC format, HDC source, const RECT& r) {
     if (IsEmptyRect(r)) return false;
-    ui::UniqueBitmap bitmap = GrabRect(format, source, r);
-    try {
-        ui::Clipboard().SetBitmapHandle(std::move(bitmap));
-    } catch (const ui::Exception&) {
-        // Another program holds the clipboard: the capture has no effect, silently.
-        return false;
+    return PutOnClipboard(GrabRect(format, source, r));
+}
+
+bool CopyScreenRectToClipboard(const RECT& r, const std::vector<Monitor>& monitors) {
+    if (IsEmptyRect(r)) return false;
+    ScreenDC screen;
+    ui::UniqueBitmap bitmap = GrabRect(screen.get(), screen.get(), r);
+    {
+        ui::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+        ui::SelectObjectScope select(memory.get(), bitmap.get());
+        BlackenUncovered(memory.get(), r, monitors);
     }
-    return true;
+    return PutOnClipboard(std::move(bitmap));
+}
+
+ui::TBitmap FreezeScreen(const RECT& area, const std::vector<Monitor>& monitors) {
+    int width = area.right - area.left, height = area.bottom - area.top;
+    ui::TBitmap frozen;
+    try {
+        frozen.SetSize(width, height);
+    } catch (const ui::Exception&) {
+        long long megabytes = (static_cast<long long>(width) * height * 4 + (1 << 20) - 1) >> 20;
+        throw ui::Exception(L"画面全体 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+                            L" ピクセル、約 " + std::to_wstring(megabytes) +
+                            L" MB) を取り込むメモリを確保できません。取り込みを中止しました。");
+    }
+    ScreenDC screen;
+    ui::UniqueDC memory(::CreateCompatibleDC(screen.get()));
+    ui::SelectObjectScope select(memory.get(), frozen.Handle());
+    ::BitBlt(memory.get(), 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY | CAPTUREBLT);
+    BlackenUncovered(memory.get(), area, monitors);
+    ::GdiFlush();
+    return frozen;
 }
 
 std::wstring WindowTitle(HWND window) {

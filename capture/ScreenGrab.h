@@ -1,18 +1,22 @@
 #pragma once
-// The grab primitives every capture ends in: the work area, a rectangle of a drawing
-// surface onto the clipboard, and a window's title as the recorder wants it.
+// The grab primitives every capture ends in: a rectangle of a drawing surface or of the
+// screen onto the clipboard, and a window's title as the recorder wants it.
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "capture/VirtualScreen.h"
+#include "ui/Bitmap.h"
 #include "ui/Handles.h"
 
 namespace capture {
 
-RECT WorkArea();
-// Cuts r down to the work area edge by edge; the result may be empty.
-void ClipToWorkArea(RECT& r);
-bool IsEmptyRect(const RECT& r);
+// The drawing surface of the whole desktop, every monitor, in screen coordinates.
+class ScreenDC : public ui::WindowDC {
+public:
+    ScreenDC() : ui::WindowDC(nullptr) {}
+};
 
 // A bitmap compatible with `format` holding r's pixels of `source` (top-left at (0, 0)).
 ui::UniqueBitmap GrabRect(HDC format, HDC source, const RECT& r);
@@ -20,6 +24,12 @@ ui::UniqueBitmap GrabRect(HDC format, HDC source, const RECT& r);
 // clipboard that another program holds, leaves the clipboard as it was; false then.
 bool CopyRectToClipboard(HDC source, const RECT& r);
 bool CopyRectToClipboard(HDC format, HDC source, const RECT& r);
+// The same for a rectangle of the screen: what no monitor shows of it comes out black.
+bool CopyScreenRectToClipboard(const RECT& r, const std::vector<Monitor>& monitors);
+
+// The screen as it is now over `area` (the virtual screen), what no monitor shows black.
+// Throws a message for the user when the memory for it cannot be had.
+ui::TBitmap FreezeScreen(const RECT& area, const std::vector<Monitor>& monitors);
 
 // The title with every character, cut to 511 UTF-16 units as a buffer of 512 holds it
 // (never inside a character).

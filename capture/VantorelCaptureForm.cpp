@@ -1,6 +1,7 @@
 #include "capture/VantorelCaptureForm.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "capture/ScreenGrab.h"
 #include "ui/Screen.h"
@@ -45,8 +46,6 @@ LRESULT TSelectionImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 TVantorelCapture::TVantorelCapture(ui::TForm* owner) : ui::TForm(CaptureFormParams(owner)), Image1(this) {
     SetText(L"VantorelCapture");
-    // The client area is the screen, so image coordinates are screen coordinates.
-    SetBounds(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     GrabScreen();
     OnDestroy = [this] { FormDestroy(); };
     MessageMap[WM_KEYDOWN] = [this](ui::TMessage& m) { FormKeyDown(static_cast<WORD>(m.WParam)); };
@@ -56,8 +55,12 @@ TVantorelCapture::TVantorelCapture(ui::TForm* owner) : ui::TForm(CaptureFormPara
 }
 
 void TVantorelCapture::GrabScreen() {
-    ui::WindowFrameDC screen(::GetDesktopWindow());
-    Image1.Picture().CopyFrom(screen.get(), 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    std::vector<capture::Monitor> monitors = capture::Monitors();
+    RECT area = capture::VirtualScreen(monitors);
+    Image1.Picture() = capture::FreezeScreen(area, monitors);
+    // The client area covers every monitor, one image pixel per screen pixel: image point
+    // (x, y) is screen point (area.left + x, area.top + y).
+    SetPixelBounds(area);
     Image1.PictureChanged();
 }
 

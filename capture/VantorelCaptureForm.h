@@ -1,7 +1,8 @@
 #pragma once
-// The rectangle-selection form: a borderless window over the whole screen showing the
-// screen as it was when the form was made. The user drags a rubber band with the cross-hair;
-// release puts that part of the frozen image on the clipboard, Esc ends without a capture.
+// The rectangle-selection form: a borderless window over every monitor (the virtual screen)
+// showing them as they were when the form was made. The user drags a rubber band with the
+// cross-hair; release puts that part of the frozen image on the clipboard, Esc ends without
+// a capture.
 // Window picking shows the same form, without input, as a full-screen cover.
 #include <windows.h>
 

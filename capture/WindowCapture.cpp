@@ -10,12 +10,13 @@ constexpr DWORD kActiveWindowWaitMs = 1000;
 void TVantorelForm::CaptureWindow(HWND window) {
     RECT r{};
     if (!window || !::GetWindowRect(window, &r)) return;
-    capture::ClipToWorkArea(r);
+    // What the screen shows of the window, on whichever monitors it lies, less task bars.
+    std::vector<capture::Monitor> monitors = capture::Monitors();
+    r = capture::ClipToWorkAreas(r, monitors);
     if (capture::IsEmptyRect(r)) return;
     // Stored first: the recorder runs inside the clipboard write and names the file after it.
     FWindowName = capture::WindowTitle(window);
-    ui::WindowFrameDC screen(::GetDesktopWindow());
-    capture::CopyRectToClipboard(screen.get(), r);
+    capture::CopyScreenRectToClipboard(r, monitors);
 }
 
 void TVantorelForm::CMCaptureActiveWindowClick() {

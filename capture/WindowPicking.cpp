@@ -1,13 +1,16 @@
 // Picking a window with the cursor. The main window waits just beyond the right edge of the
-// screen holding the mouse capture, so every press, move and release anywhere reaches its
-// handlers. Until the press a frozen image covers the screen; while the button is held an
-// exclusive-or frame, drawn straight on the screen, follows the window under the cursor.
+// whole desktop (every monitor) holding the mouse capture, so every press, move and release
+// anywhere reaches its handlers. Until the press a frozen image covers every monitor; while
+// the button is held an exclusive-or frame, drawn straight on the screen, follows the window
+// under the cursor.
 #include <memory>
 #include <utility>
 
 #include "app/VantorelMainForm.h"
+#include "capture/ScreenGrab.h"
 #include "capture/VantorelCaptureForm.h"
 #include "ui/Application.h"
+#include "ui/Exception.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -27,8 +30,7 @@ void SetZOrder(HWND window, HWND insertAfter, UINT flags) { ::SetWindowPos(windo
 
 // Draws the frame of a window's outer rectangle inset by one pixel; a second draw removes it.
 void XorFrame(const RECT& r, int width) {
-    HWND desktop = ::GetDesktopWindow();
-    ui::WindowFrameDC screen(desktop);
+    capture::ScreenDC screen;
     ui::UniquePen pen(::CreatePen(PS_DASHDOT, width, kFrameColor));
     ui::SelectObjectScope selectBrush(screen.get(), ::GetStockObject(NULL_BRUSH));
     ui::SelectObjectScope selectPen(screen.get(), pen.get());
@@ -64,6 +66,7 @@ void TVantorelForm::WireCaptureEvents() {
         ::SetForegroundWindow(Handle());
         ::SetCapture(Handle());
     };
+    WireDisplayEvents();
     OnMouseDown = [this](int button, unsigned shift, int x, int y) { FormMouseDown(button, shift, x, y); };
     OnMouseMove = [this](unsigned shift, int x, int y) { FormMouseMove(shift, x, y); };
     OnMouseUp = [this](int button, unsigned shift, int x, int y) { FormMouseUp(button, shift, x, y); };
@@ -74,10 +77,17 @@ void TVantorelForm::CMCaptureSelectWindowClick() {
     ui::Screen().SetScreenCursor(ui::crHandPoint);
     FSavedLeft = PixelBounds().left;
     FSavedTop = PixelBounds().top;
-    MoveToPixels(::GetSystemMetrics(SM_CXSCREEN) + 1, FSavedTop);
+    ParkOffScreen();
     ::Sleep(kPickPauseMs);
     Hide();
-    FCaptureForm = std::make_unique<TVantorelCapture>(this);
+    try {
+        FCaptureForm = std::make_unique<TVantorelCapture>(this);
+    } catch (const ui::Exception&) {
+        // No frozen screen (no memory for it): the pick ends as after Esc, with the message.
+        EndWindowPick();
+        ShowOrHide(CheckBoxHideWindow.Checked());
+        throw;
+    }
     FCaptureForm->Show();
     Show();
     ::SetForegroundWindow(Handle());
@@ -150,6 +160,8 @@ void TVantorelForm::CancelWindowPick() {
 void TVantorelForm::EndWindowPick() {
     FCaptureForm.reset();
     MoveToPixels(FSavedLeft, FSavedTop);
+    // The monitor it came from may have gone during the pick.
+    KeepOnAMonitor();
     ShowTaskbarWindow(false);
     ui::Screen().SetScreenCursor(ui::crDefault);
 }

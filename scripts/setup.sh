@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 PACKAGES=(
   cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
-  googletest nasm dpkg-dev wine wine64 xvfb xauth x11-utils imagemagick xclip
+  googletest nasm dpkg-dev wine wine64 xvfb xserver-xephyr xauth x11-utils imagemagick xclip
   locales fonts-ipafont-gothic fonts-wine
   printer-driver-cups-pdf cups-daemon cups-client libcups2 poppler-utils
 )

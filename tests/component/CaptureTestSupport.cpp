@@ -153,12 +153,42 @@ void PatternWindows::Repaint(size_t i, int seed) const {
     ::InvalidateRect(windows_[i], nullptr, FALSE);
 }
 
+RECT VirtualScreenRect() {
+    int x = ::GetSystemMetrics(SM_XVIRTUALSCREEN), y = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {x, y, x + ::GetSystemMetrics(SM_CXVIRTUALSCREEN), y + ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::vector<std::function<void()>> RectangleDrag(POINT from, POINT to, std::vector<std::function<void()>> beforeRelease,
+                                                 std::vector<std::function<void()>> release) {
+    std::vector<std::function<void()>> steps{
+        [=] { MoveMouseTo(from.x, from.y); },
+        [] { MouseButton(true); },
+        [=] { MoveMouseTo((from.x + to.x) / 2 + 13, (from.y + to.y) / 2 - 7); },
+        [=] { MoveMouseTo(to.x, to.y); },
+    };
+    steps.insert(steps.end(), beforeRelease.begin(), beforeRelease.end());
+    steps.insert(steps.end(), release.begin(), release.end());
+    for (int i = 0; i < 40; ++i) steps.push_back([] {});
+    steps.push_back(CancelLeftoverSelection);
+    return steps;
+}
+
+std::vector<std::function<void()>> ReleaseButton() {
+    return {[] { MouseButton(false); }};
+}
+
+void CancelLeftoverSelection() {
+    if (HWND selection = ::FindWindowW(L"TVantorelCapture", nullptr)) {
+        ::PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
 bool WaitUntilShown(HWND window, int seed) {
     // The centre of the part of the client area that lies on the screen.
     RECT client;
     ::GetClientRect(window, &client);
     ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    RECT screenRect{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT screenRect = VirtualScreenRect();
     RECT visible;
     if (!::IntersectRect(&visible, &client, &screenRect)) return false;
     POINT centre{(visible.left + visible.right) / 2, (visible.top + visible.bottom) / 2};
@@ -227,16 +257,17 @@ long long PatternMismatches(const ui::TBitmap& image, int seed, int ox, int oy) 
 }
 
 void MoveMouseTo(int x, int y) {
-    int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
-    // Absolute input is in 1/65536 of the screen; find the value that lands on the pixel.
-    int baseX = (x * 65536 + cx - 1) / cx, baseY = (y * 65536 + cy - 1) / cy;
+    RECT desk = VirtualScreenRect();
+    int cx = desk.right - desk.left, cy = desk.bottom - desk.top;
+    // Absolute input is in 1/65536 of the whole desktop; find the value that lands on the pixel.
+    int baseX = ((x - desk.left) * 65536 + cx - 1) / cx, baseY = ((y - desk.top) * 65536 + cy - 1) / cy;
     for (int dy : {0, 1, -1}) {
         for (int dx : {0, 1, -1}) {
             INPUT input{};
             input.type = INPUT_MOUSE;
             input.mi.dx = baseX + dx;
             input.mi.dy = baseY + dy;
-            input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+            input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
             ::SendInput(1, &input, sizeof(input));
             POINT at;
             ::GetCursorPos(&at);

@@ -47,6 +47,9 @@ private:
     std::thread thread_;
 };
 
+// Every monitor, in screen coordinates (SM_XVIRTUALSCREEN and so on).
+RECT VirtualScreenRect();
+
 // True when the screen shows window's pattern at its client centre (waits up to 3 s).
 bool WaitUntilShown(HWND window, int seed);
 
@@ -76,6 +79,14 @@ private:
     size_t next_ = 0;
     UINT_PTR timer_ = 0;
 };
+
+// Timed steps of a rectangle drag from `from` to `to` inside the selection form's modal loop:
+// press, two moves, the beforeRelease steps, the release steps, then a pause and a cancel
+// of any selection form that a failed drive left open, so that no test hangs.
+std::vector<std::function<void()>> RectangleDrag(POINT from, POINT to, std::vector<std::function<void()>> beforeRelease,
+                                                 std::vector<std::function<void()>> release);
+std::vector<std::function<void()>> ReleaseButton();
+void CancelLeftoverSelection();
 
 // A pattern window's own thread makes it the foreground window, as a program the user
 // clicks would; BringToFront also waits until the system says so.

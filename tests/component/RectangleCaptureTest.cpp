@@ -8,33 +8,6 @@ namespace {
 constexpr RECT kPatternRect{200, 700, 600, 1000};
 constexpr int kSeed = 7, kLaterSeed = 9;
 
-// Ends a selection form that a failed drive left open, so that no test hangs.
-void CancelLeftoverSelection() {
-    if (HWND selection = ::FindWindowW(L"TVantorelCapture", nullptr)) {
-        ::PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
-    }
-}
-
-// A drag from `from` to `to` inside the selection form's modal loop, then `last` steps.
-std::vector<std::function<void()>> Drag(POINT from, POINT to, std::vector<std::function<void()>> beforeRelease,
-                                        std::vector<std::function<void()>> release) {
-    std::vector<std::function<void()>> steps{
-        [=] { MoveMouseTo(from.x, from.y); },
-        [] { MouseButton(true); },
-        [=] { MoveMouseTo((from.x + to.x) / 2 + 13, (from.y + to.y) / 2 - 7); },
-        [=] { MoveMouseTo(to.x, to.y); },
-    };
-    steps.insert(steps.end(), beforeRelease.begin(), beforeRelease.end());
-    steps.insert(steps.end(), release.begin(), release.end());
-    for (int i = 0; i < 40; ++i) steps.push_back([] {});
-    steps.push_back(CancelLeftoverSelection);
-    return steps;
-}
-
-std::vector<std::function<void()>> ReleaseButton() {
-    return {[] { MouseButton(false); }};
-}
-
 }  // namespace
 
 using RectangleCapture = CaptureFixture;
@@ -48,7 +21,7 @@ TEST_F(RectangleCapture, BothDragDirectionsCopyTheSameFrozenPixels) {
     for (const Case& c : cases) {
         PatternWindows windows({{kPatternRect, kSeed, L"Pattern"}});
         // The live screen changes during the drag; the capture keeps the frozen image.
-        TimedSteps steps(Drag(c.from, c.to, {[&] { windows.Repaint(0, kLaterSeed); }}, ReleaseButton()));
+        TimedSteps steps(RectangleDrag(c.from, c.to, {[&] { windows.Repaint(0, kLaterSeed); }}, ReleaseButton()));
         f.CMCaptureRectangleClick();
         EXPECT_TRUE(steps.Done() || !f.FCaptureForm);
 
@@ -78,7 +51,7 @@ TEST_F(RectangleCapture, EscAndEmptySelectionsLeaveTheClipboardAsItWas) {
     TVantorelForm& f = Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TimedSteps steps(Drag({250, 750}, c.to, {}, c.end));
+        TimedSteps steps(RectangleDrag({250, 750}, c.to, {}, c.end));
         f.CMCaptureRectangleClick();
         EXPECT_TRUE(ClipboardUntouched());
     }
@@ -102,7 +75,7 @@ TEST_F(RectangleCapture, HideRuleLooksAtTheCheckBoxOnly) {
         TVantorelForm& f = StartWith(c.recording, c.box, c.viewer);
         std::vector<std::function<void()>> end = ReleaseButton();
         if (c.escape) end.insert(end.begin(), [] { PressKey(VK_ESCAPE); });
-        TimedSteps steps(Drag({250, 750}, {300, 800}, {}, end));
+        TimedSteps steps(RectangleDrag({250, 750}, {300, 800}, {}, end));
         f.CMCaptureRectangleClick();
         EXPECT_EQ(MainWindowVisible(), !c.box);
         EXPECT_EQ(ClipboardUntouched(), c.escape);
@@ -111,7 +84,7 @@ TEST_F(RectangleCapture, HideRuleLooksAtTheCheckBoxOnly) {
     }
 }
 
-TEST_F(RectangleCapture, TheSelectionFormCoversTheScreenWithCursorOne) {
+TEST_F(RectangleCapture, TheSelectionFormCoversEveryMonitorWithCursorOne) {
     TVantorelForm& f = Start();
     HWND seen = nullptr;
     RECT bounds{};
@@ -129,10 +102,12 @@ TEST_F(RectangleCapture, TheSelectionFormCoversTheScreenWithCursorOne) {
                       [] { PressKey(VK_ESCAPE); }, [] {}, [] {}, [] {}, [] {}, CancelLeftoverSelection});
     f.CMCaptureRectangleClick();
     ASSERT_NE(seen, nullptr);
-    EXPECT_EQ(bounds.left, 0);
-    EXPECT_EQ(bounds.top, 0);
-    EXPECT_EQ(bounds.right, ::GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(bounds.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+    // Every monitor, one image pixel per screen pixel.
+    RECT desk = VirtualScreenRect();
+    EXPECT_EQ(bounds.left, desk.left);
+    EXPECT_EQ(bounds.top, desk.top);
+    EXPECT_EQ(bounds.right, desk.right);
+    EXPECT_EQ(bounds.bottom, desk.bottom);
     EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0);
     EXPECT_TRUE(style & WS_POPUP);
     EXPECT_EQ(shown, ui::Screen().Cursor(1));

@@ -28,7 +28,9 @@ protected:
         f.CMCaptureSelectWindowClick();
         ASSERT_TRUE(f.FPickMode);
         ASSERT_TRUE(f.FCaptureForm);
-        EXPECT_EQ(f.PixelBounds().left, ::GetSystemMetrics(SM_CXSCREEN) + 1);
+        // Parked beyond the right edge of the whole desktop, so that no monitor shows it.
+        EXPECT_EQ(f.PixelBounds().left, VirtualScreenRect().right + 1);
+        EXPECT_EQ(::MonitorFromRect(&f.PixelBounds(), MONITOR_DEFAULTTONULL), nullptr);
         EXPECT_EQ(::GetCapture(), f.Handle());
     }
     // Moves along the path with the button held (pressed at the first point), then releases.
