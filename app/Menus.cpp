@@ -1,5 +1,7 @@
 // The main menu and the tray menu. Items whose commands are not built yet do nothing.
+#include "app/StartWithWindows.h"
 #include "app/VantorelMainForm.h"
+#include "ui/Application.h"
 
 using ui::ssAlt;
 using ui::ssCtrl;
@@ -14,6 +16,9 @@ void TVantorelForm::BuildMenus() {
     CMFile = main.Add(L"ﾌｧｲﾙ(&F)");
     CMFileStart = CMFile->Add(L"記録開始(&S)", CtrlAlt('G'), [this] { CMFileStartClick(); });
     CMFileViewer = CMFile->Add(L"ﾋﾞｭｰﾜｰ(&V)", CtrlAlt('V'), [this] { CMFileViewerClick(); });
+    CMFile->Add(L"-");
+    CMFileStartWithWindows = CMFile->Add(L"Windows 起動時に実行(&W)", {}, [this] { CMFileStartWithWindowsClick(); });
+    CMFileStartWithWindows->SetChecked(startup::IsRegistered(ui::Application().ExeName()));
     CMFile->Add(L"-");
     CMFileExit = CMFile->Add(L"終了(&X)", {VK_F4, ssAlt}, [this] { CMFileExitClick(); });
 

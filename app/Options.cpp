@@ -1,5 +1,6 @@
 // The options of the capture menu, the status bar, help and the about box.
 #include "about/AboutBox.h"
+#include "app/StartWithWindows.h"
 #include "app/VantorelMainForm.h"
 #include "ui/Application.h"
 #include "ui/DateTime.h"
@@ -12,6 +13,25 @@ void TVantorelForm::CMOptionToolBarClick() {
 void TVantorelForm::CMOptionWindowNameClick() {
     CMOptionWindowName->SetChecked(!CMOptionWindowName->Checked());
     TaskMenuWindowName->SetChecked(CMOptionWindowName->Checked());
+}
+
+void TVantorelForm::CMFileStartWithWindowsClick() {
+    std::wstring exeName = ui::Application().ExeName();
+    bool registered = startup::IsRegistered(exeName);
+    // Whatever happens, the mark then shows what the registry holds.
+    struct ShowEntry {
+        TVantorelForm& form;
+        std::wstring exeName;
+        ~ShowEntry() { form.CMFileStartWithWindows->SetChecked(startup::IsRegistered(exeName)); }
+    } showEntry{*this, exeName};
+    startup::SetRegistered(exeName, !registered);
+}
+
+// The entry may have changed since the menu was built (the installer, the system's own
+// settings, another copy of the program).
+void TVantorelForm::WMInitMenuPopup(ui::TMessage& msg) {
+    CMFileStartWithWindows->SetCheckedIn(reinterpret_cast<HMENU>(msg.WParam),
+                                         startup::IsRegistered(ui::Application().ExeName()));
 }
 
 void TVantorelForm::CMHelpIndexClick() { ui::Application().HelpCommand(HELP_FINDER, 0); }

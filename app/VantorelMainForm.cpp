@@ -148,6 +148,7 @@ void TVantorelForm::WireEvents() {
     MessageMap[WM_DRAWCLIPBOARD] = [this](ui::TMessage& m) { WMDrawClipboard(m); };
     MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
     MessageMap[WM_HOTKEY] = [this](ui::TMessage& m) { WMHotKey(m); };
+    MessageMap[WM_INITMENUPOPUP] = [this](ui::TMessage& m) { WMInitMenuPopup(m); };
     MessageMap[WM_TRAYNOTIFY] = [this](ui::TMessage& m) { WMTrayNotify(m); };
     MessageMap[WM_QUERYENDSESSION] = [](ui::TMessage& m) { m.Result = TRUE; };
     MessageMap[WM_ENDSESSION] = [this](ui::TMessage& m) {

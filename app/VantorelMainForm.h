@@ -41,7 +41,7 @@ public:
     // Menus (items named as the commands they carry).
     ui::TMainMenu MainMenu1;
     ui::TPopupMenu TaskbarMenu;
-    ui::TMenuItem *CMFile, *CMFileStart, *CMFileViewer, *CMFileExit;
+    ui::TMenuItem *CMFile, *CMFileStart, *CMFileViewer, *CMFileStartWithWindows, *CMFileExit;
     ui::TMenuItem *CMEdit, *CMEditClearImage;
     ui::TMenuItem *CMCapture, *CMCaptureActiveWindow, *CMCaptureSelectWindow, *CMCaptureRectangle;
     ui::TMenuItem *CMCaptureDelayActiveWindow, *CMCaptureDelaySelectWindow, *CMCaptureDelayRectangle;
@@ -116,6 +116,7 @@ public:
     int FLastPickY = 0;
     bool FPickDragging = false;
     std::wstring FIniFileName;
+    std::wstring FHistoryFileName;  // beside the settings file
     std::wstring FWindowName;
     std::wstring FClipboardText;
     bool FFolderChanged = true;
@@ -161,6 +162,9 @@ public:
     // Options, status bar, help and about box (app/Options.cpp).
     void CMOptionToolBarClick();
     void CMOptionWindowNameClick();
+    // Adds or removes the Run entry; the check mark always shows the registry's entry.
+    void CMFileStartWithWindowsClick();
+    void WMInitMenuPopup(ui::TMessage& msg);
     void CMHelpIndexClick();
     void CMHelpAboutClick();
     void StatusBarResize();

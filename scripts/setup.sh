@@ -10,6 +10,8 @@ PACKAGES=(
   locales fonts-ipafont-gothic fonts-wine
   printer-driver-cups-pdf cups-daemon cups-client libcups2 poppler-utils
 )
+# A script may ask for more (scripts/package.sh: nsis zip).
+PACKAGES+=("$@")
 
 install_packages() {
   local missing=()

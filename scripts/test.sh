@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, runs every test under Wine on a private display, then
-# checks that scripts/run.sh --screenshot works. Arguments go to ctest.
+# checks that scripts/run.sh --screenshot works and that the release packages install and
+# uninstall. Arguments go to ctest.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$VANTOREL_ROOT/scripts/build.sh"
@@ -17,3 +18,4 @@ log "running the tests under Wine (component_tests alone takes about a minute)"
 stop_wine
 trap stop_cups EXIT
 "$VANTOREL_ROOT/tests/scripts/check_run_screenshot.sh"
+"$VANTOREL_ROOT/tests/scripts/check_packages.sh"

@@ -1,5 +1,6 @@
 // Reading the settings file into the controls at start and writing them back at exit.
 #include "app/VantorelMainForm.h"
+#include "settings/DataPlaces.h"
 #include "settings/HistoryFile.h"
 #include "ui/Application.h"
 #include "ui/IniFile.h"
@@ -14,12 +15,14 @@ int CheckState(int stored) { return stored == 1 || stored == 2 ? stored : 0; }
 }  // namespace
 
 void TVantorelForm::LoadSettings() {
-    FIniFileName = ui::ChangeFileExt(ui::Application().ExeName(), L".INI");
+    std::wstring exeName = ui::Application().ExeName();
+    settings::TDataPlaces places = settings::DataPlacesFor(exeName);
+    FIniFileName = places.settingsFolder + ui::ChangeFileExt(ui::ExtractFileName(exeName), L".INI");
+    FHistoryFileName = ui::ChangeFileExt(FIniFileName, L".HIS");
     ui::TIniFile ini(FIniFileName);
     CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));
     CSpinEditMaxRows.SetValue(ini.ReadInteger(kText, L"TextHistoryCount", 5));
-    std::wstring exeFolder = ui::ExtractFilePath(ui::ExpandFileName(ui::Application().ExeName()));
-    EditFolder.SetText(ini.ReadString(kBitmap, L"BitmapDirectory", exeFolder + L"BITMAP\\"));
+    EditFolder.SetText(ini.ReadString(kBitmap, L"BitmapDirectory", places.recordingFolder));
     EditName.SetText(ini.ReadString(kBitmap, L"BitmapFileName", L"Image_"));
     CSpinEditNo.SetValue(ini.ReadInteger(kBitmap, L"BitmapFirstNo", 0));
     CSpinEditStep.SetValue(ini.ReadInteger(kBitmap, L"BitmapSteps", 1));
@@ -65,7 +68,7 @@ void TVantorelForm::SaveFileNumber(int number) {
 void TVantorelForm::LoadTextHistory() {
     std::vector<std::wstring> entries;
     try {
-        if (!history::Load(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries)) return;
+        if (!history::Load(FHistoryFileName, entries)) return;
     } catch (const std::exception&) {
         // Writing this run's texts over it at exit would lose every entry it holds.
         FHistoryUnreadable = true;
@@ -80,8 +83,8 @@ void TVantorelForm::LoadTextHistory() {
 
 void TVantorelForm::SaveTextHistory() {
     int count = ComboBoxClipboardText.Count();
-    if (count == 0 || FHistoryUnreadable) return;
+    if (count == 0 || FHistoryUnreadable || FHistoryFileName.empty()) return;
     std::vector<std::wstring> entries;
     for (int i = 0; i < count; ++i) entries.push_back(ComboBoxClipboardText.Item(i));
-    history::Save(ui::ChangeFileExt(ui::Application().ExeName(), L".HIS"), entries);
+    history::Save(FHistoryFileName, entries);
 }

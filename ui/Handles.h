@@ -79,6 +79,9 @@ using UniqueFind = UniqueHandle<FindTraits>;
 using UniqueWindow = UniqueHandle<HandleTraits<HWND, ::DestroyWindow>>;
 // Item id lists come from the shell allocator, which is the COM task allocator.
 using UniqueItemIdList = UniqueHandle<HandleTraits<LPITEMIDLIST, FreeItemIdList>>;
+// A string the shell hands over in the COM task allocator (a known folder's path).
+inline void FreeTaskMemString(PWSTR p) { ::CoTaskMemFree(p); }
+using UniqueTaskMemString = UniqueHandle<HandleTraits<PWSTR, FreeTaskMemString>>;
 
 // Selects an object into a DC and puts the previous one back at scope end.
 class SelectObjectScope {

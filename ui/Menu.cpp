@@ -62,6 +62,11 @@ void TMenuItem::SetChecked(bool checked) {
     owner_->Changed();
 }
 
+void TMenuItem::SetCheckedIn(HMENU shown, bool checked) {
+    checked_ = checked;
+    ::CheckMenuItem(shown, command_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 void TMenuItem::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;

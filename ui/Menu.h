@@ -33,6 +33,9 @@ public:
     TShortCut ShortCut() const { return shortCut_; }
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
+    // The same for a menu the user has open (WM_INITMENUPOPUP): marks the item in it
+    // without rebuilding the menu under the user's cursor.
+    void SetCheckedIn(HMENU shown, bool checked);
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
     bool IsSeparator() const { return caption_ == L"-"; }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds the release packages from this checkout's sources into dist/:
+#   Vantorel-<version>-x64.zip        Vantorel.exe and README.txt, to unpack anywhere
+#   Vantorel-<version>-setup.exe      an installer for one user, no administrator rights
+# Vantorel.exe is built afresh from a copy of the sources in a folder of its own
+# (build/release/), as anyone else would build it: the same sources give the same file,
+# byte for byte, so a released file can be checked against the published source.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+"$VANTOREL_ROOT/scripts/setup.sh" nsis zip
+
+release=$VANTOREL_BUILD/release
+dist=$VANTOREL_ROOT/dist
+
+# The checkout's files as they stand, without build output. Only files whose content
+# changed are written, so that the next run rebuilds just what changed.
+copy_sources() {
+  local to=$1 fresh=$release/src.new
+  rm -rf "$fresh" && mkdir -p "$fresh" "$to"
+  if git -C "$VANTOREL_ROOT" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$VANTOREL_ROOT" && git ls-files -z --cached --others --exclude-standard |
+      tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$fresh" -xf -
+  else
+    tar -C "$VANTOREL_ROOT" --exclude=./build --exclude=./dist -cf - . | tar -C "$fresh" -xf -
+  fi
+  local f
+  while IFS= read -r -d '' f; do
+    cmp -s "$fresh/$f" "$to/$f" || { mkdir -p "$(dirname "$to/$f")" && cp "$fresh/$f" "$to/$f"; }
+  done < <(cd "$fresh" && find . -type f -print0)
+  while IFS= read -r -d '' f; do
+    [ -e "$fresh/$f" ] || rm -f "$to/$f"
+  done < <(cd "$to" && find . -type f -print0)
+  rm -rf "$fresh"
+}
+
+build_program() {
+  cmake -S "$release/src" -B "$release/win" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$release/src/scripts/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$VANTOREL_DEPS/libjpeg-turbo" &&
+    cmake --build "$release/win" --target Vantorel -j"$(nproc)"
+}
+
+copy_sources "$release/src"
+quietly "building Vantorel.exe for release in $release (a few minutes)" "$VANTOREL_BUILD/logs/release.log" \
+  build_program
+exe=$release/win/Vantorel.exe
+# Three parts, as the about box shows it.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$release/win/CMakeCache.txt" | cut -d. -f1-3)
+[ -n "$version" ] || { log "no version in $release/win/CMakeCache.txt"; exit 1; }
+
+# The packages' own dates: the last commit's, so that they too come out the same.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$VANTOREL_ROOT" log -1 --format=%ct 2>/dev/null || echo 0)}
+
+mkdir -p "$dist"
+zip_file=$dist/Vantorel-$version-x64.zip
+staging=$release/zip
+rm -rf "$staging" "$zip_file" && mkdir -p "$staging"
+cp "$exe" "$staging/Vantorel.exe"
+cp "$VANTOREL_ROOT/packaging/README.txt" "$staging/README.txt"
+TZ=UTC touch -d "@$SOURCE_DATE_EPOCH" "$staging"/*
+(cd "$staging" && TZ=UTC zip -q -X -D "$zip_file" Vantorel.exe README.txt)
+log "made $zip_file"
+
+setup_file=$dist/Vantorel-$version-setup.exe
+quietly "making the installer $setup_file" "$VANTOREL_BUILD/logs/makensis.log" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPROGRAM="$exe" \
+  -DREADME="$VANTOREL_ROOT/packaging/README.txt" -DOUTFILE="$setup_file" \
+  "$VANTOREL_ROOT/packaging/Vantorel.nsi"
+log "made $setup_file"
+(cd "$dist" && sha256sum "Vantorel-$version-x64.zip" "Vantorel-$version-setup.exe")
+log "Vantorel.exe: $(sha256sum "$exe" | cut -d' ' -f1)"

@@ -1,0 +1,25 @@
+#pragma once
+// Where this copy of the program keeps its settings and history, and where recorded images
+// go by default.
+#include <string>
+
+namespace settings {
+
+struct TDataPlaces {
+    std::wstring settingsFolder;   // ends in '\'
+    std::wstring recordingFolder;  // the default recording folder; ends in '\'
+};
+
+// A copy in a folder of its own where it may write (a portable copy) keeps everything beside
+// the executable. An installed copy (its uninstaller sits beside it) or one in a folder it
+// cannot write to (Program Files) keeps them per user: settings and history in
+// %APPDATA%\Vantorel\, recorded images in the user's Pictures folder under Vantorel\.
+TDataPlaces DataPlacesFor(const std::wstring& exePath);
+
+// True when a new file can be created in the folder (the folder ends in '\').
+bool CanCreateFilesIn(const std::wstring& folder);
+
+// The name the installer gives its uninstaller, beside the installed executable.
+inline constexpr wchar_t kUninstallerName[] = L"Uninstall.exe";
+
+}  // namespace settings
