@@ -70,8 +70,7 @@ bool TVantorelForm::TakeClipboardChange() {
     if (clipboard::AsksNotToBeKept()) return false;
     using Content = clipboard::TNotice::Content;
     ui::TClipboard& clipboard = ui::Clipboard();
-    // The system offers every text as Unicode too; only that form holds every character.
-    if (clipboard.HasFormat(CF_UNICODETEXT)) {
+    if (clipboard.HasFormat(CF_TEXT)) {
         std::wstring text = clipboard.AsText();
         FLastNotice.taken = Content::Text;
         if (mayRepeat && last.taken == Content::Text && text == FClipboardText) return false;
