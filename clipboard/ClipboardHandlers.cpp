@@ -80,8 +80,9 @@ bool TVantorelForm::TakeClipboardChange() {
         // already heard of it.
         if (clipboard::AsksNotToBeKept()) return false;
         if (OnClipboardMarksChecked) OnClipboardMarksChecked();
-        // The system offers every text as Unicode too; only that form holds every character.
-        if (clipboard.HasFormat(CF_UNICODETEXT)) {
+        // The system offers every text in both forms; AsText reads the Unicode one, which
+        // holds every character.
+        if (clipboard.HasFormat(CF_TEXT)) {
             text = clipboard.AsText();
             content = Content::Text;
         } else if (clipboard.HasFormat(CF_BITMAP)) {
