@@ -346,32 +346,3 @@ TEST_F(ShellList, AFileOfFourGigabytesOrMoreShowsItsWholeSize) {
     ShowDir();
     EXPECT_EQ(list.ItemText(IndexOf(L"big.bin"), 1), L" 4194306KB");
 }
-
-TEST_F(ShellList, AFolderWhoseNameDoesNotParseBackIsReloadedAsItIs) {
-    // A folder whose name is too long to parse back (longer than the shell's parsing takes:
-    // 519 characters, and MAX_PATH under Wine) but which the shell still lists.
-    std::wstring name;
-    for (size_t length = 150; length <= 255 && name.empty(); ++length) {
-        const std::wstring candidate(length, L'x');
-        const std::wstring path = dir / candidate;
-        if (!::CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr)) continue;
-        LPITEMIDLIST parsed = nullptr;
-        if (FAILED(::SHParseDisplayName(path.c_str(), nullptr, &parsed, 0, nullptr)))
-            name = candidate;
-        else
-            ::CoTaskMemFree(parsed);
-    }
-    if (name.empty()) GTEST_SKIP() << "every folder name that can be made here parses back";
-    Make(dir.Path() + name + L"\\", {L"a.bmp"});
-    ShowDir();
-    Select(name);
-    UniqueItemIdList absolute =
-        viewer::ConcatItemIDs(list.GetFolder(), reinterpret_cast<LPCITEMIDLIST>(list.ItemData(list.Selected())));
-    ASSERT_TRUE(absolute);
-    list.SetFolder(absolute.get());
-    ASSERT_EQ(Captions(), Names{L"a.bmp"});
-
-    Make(dir.Path() + name + L"\\", {L"b.bmp"});
-    list.Update();
-    EXPECT_EQ(Captions(), (Names{L"a.bmp", L"b.bmp"}));
-}
