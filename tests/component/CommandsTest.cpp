@@ -204,7 +204,7 @@ TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
     };
     collect(f.MainMenu1.Handle());
     size_t mainCount = commands.size();
-    EXPECT_EQ(mainCount, 15u);
+    EXPECT_EQ(mainCount, 16u);  // with "Windows 起動時に実行(&W)"
     for (UINT id : commands) {
         ui::TMenuItem* item = f.MainMenu1.FindCommand(id);
         ASSERT_NE(item, nullptr);
