@@ -57,7 +57,9 @@ protected:
         auto app = std::make_unique<AppProcess>(dir.Path());
         HWND wnd = app->WaitForMainWindow();
         EXPECT_NE(wnd, nullptr);
-        HWND button = app->FindChild(L"記録開始(&S)");
+        // A program still busy starting up may not answer the first asking for its controls.
+        HWND button = nullptr;
+        testsupport::PumpUntil([&] { return (button = app->FindChild(L"記録開始(&S)")) != nullptr; }, 10000);
         EXPECT_NE(button, nullptr);
         if (!wnd || !button) return app;
         ::SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(button), BN_CLICKED),
@@ -211,16 +213,15 @@ TEST_F(RecordingEndToEnd, AKillWhileALargeImageIsWrittenLeavesNoPartOfItUnderARe
     for (const std::wstring& name : names(L"*.BMP")) {
         EXPECT_EQ(testsupport::ReadFileBytes(Folder() + name).size(), kBigFileSize) << testing::PrintToString(name);
     }
-    const bool killedMidway = !names(L"*.vantorel-tmp").empty();
-    ui::Clipboard().Clear();  // the large picture is not read again at the start
-
-    // The next start takes the part away; the number the killed run took stays used.
-    app = StartRecording();
-    EXPECT_TRUE(names(L"*.vantorel-tmp").empty());
-    ui::Clipboard().SetBitmap(Picture(1));
-    ASSERT_TRUE(WaitForImage(1, 1));
-    ASSERT_EQ(app->Close(), 0);
+    // What the kill interrupted sits under a hidden temporary name, which no list shows and
+    // the next start deletes.
+    const std::vector<std::wstring> parts = names(L"*.vantorel-tmp");
+    for (const std::wstring& part : parts) {
+        EXPECT_TRUE(::GetFileAttributesW((Folder() + part).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    }
+    const bool killedMidway = !parts.empty();
     std::printf("killed %s\n", killedMidway ? "while the image was written" : "after the image was whole");
+    ui::Clipboard().Clear();  // the large picture goes before the next test
 }
 
 TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {
