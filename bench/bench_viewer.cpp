@@ -14,10 +14,10 @@
 #include "app/VantorelMainForm.h"
 #include "bench/Setup.h"
 #include "bench/Timing.h"
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
 #include "ui/Application.h"
 #include "ui/FileIO.h"
-#include "ui/Jpeg.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
     const std::wstring jpeg = folder + L"photo.JPG", bmp = folder + L"photo.BMP";
     {
         ui::TBitmap photo = Photo();
-        ui::TJpegImage::Compress(photo, false).SaveToFile(jpeg);
-        recording::WriteBmpFile(bmp, photo, recording::BmpFormat::Bits24);
+        imagefile::TJpegImage::Compress(photo, false).SaveToFile(jpeg);
+        imagefile::WriteBmpFile(bmp, photo, imagefile::BmpFormat::Bits24);
     }
 
     TVantorelForm form;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "imagefile/PictureFile.h"
 #include "printing/PrintLayout.h"
 #include "ui/FileIO.h"
 #include "ui/FilterChoices.h"
 #include "ui/Folders.h"
 #include "ui/Handles.h"
-#include "ui/PictureFile.h"
 #include "ui/Printer.h"
 #include "ui/Screen.h"
 #include "ui/Text.h"
@@ -275,7 +275,7 @@ void TPrintImgForm::SetImage(ui::TListBox& list) {
     const int side = std::min(client.right, client.bottom);
     ImagePreview.Hide();
     // A bare name: the folder list made its folder the current one.
-    ImagePreview.Picture() = ui::LoadPictureFile(list.Item(std::max(list.ItemIndex(), 0)));
+    ImagePreview.Picture() = imagefile::LoadPictureFile(list.Item(std::max(list.ItemIndex(), 0)));
     if (ImagePreview.AutoSize()) {
         ImagePreview.PictureChanged();
     } else {
@@ -315,7 +315,7 @@ void TPrintImgForm::PrintBtnClick() {
     printer.BeginDoc();
     int y = printing::kPrintTop;
     // A file that cannot be loaded ends the run here: the printer drops the document.
-    for (int i = 0; i < DstList.Count(); ++i) PrintPicture(ui::LoadPictureFile(DstList.Item(i)), y, printer);
+    for (int i = 0; i < DstList.Count(); ++i) PrintPicture(imagefile::LoadPictureFile(DstList.Item(i)), y, printer);
     printer.EndDoc();
     SetModalResult(ui::mrOk);
 }

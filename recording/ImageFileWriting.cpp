@@ -2,10 +2,10 @@
 #include <functional>
 
 #include "app/VantorelMainForm.h"
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
 #include "recording/SaveReport.h"
 #include "ui/Application.h"
-#include "ui/Jpeg.h"
 
 using recording::SaveStage;
 
@@ -54,15 +54,15 @@ bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wst
     SaveOutcome outcome;
 
     if (precision != 0) {
-        auto format = static_cast<recording::BmpFormat>(ComboBoxBits.ItemValue(precision));
+        auto format = static_cast<imagefile::BmpFormat>(ComboBoxBits.ItemValue(precision));
         outcome = SaveWithFallback(firstName, secondName, L".BMP",
-                                   [&](const std::wstring& file) { recording::WriteBmpFile(file, picture, format); });
+                                   [&](const std::wstring& file) { imagefile::WriteBmpFile(file, picture, format); });
     } else {
         // Gray through a colour JPEG round trip. The compressed data are written to the
         // target name once and deleted, which also proves the name writable.
-        ui::TJpegImage jpeg;
+        imagefile::TJpegImage jpeg;
         SaveOutcome compressed = SaveWithFallback(firstName, secondName, L".BMP", [&](const std::wstring& file) {
-            if (jpeg.Empty()) jpeg = ui::TJpegImage::Compress(picture, false);
+            if (jpeg.Empty()) jpeg = imagefile::TJpegImage::Compress(picture, false);
             jpeg.SaveToFile(file);
             ::DeleteFileW(file.c_str());
         });
@@ -71,10 +71,10 @@ bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wst
             ShowSaveFailure(SaveStage::GrayCompress, firstName, secondName, L".BMP");
             return false;
         }
-        ui::TGrayImage gray = jpeg.DecodeGray8();
+        imagefile::TGrayImage gray = jpeg.DecodeGray8();
         stage = SaveStage::GrayWrite;
         outcome = SaveWithFallback(firstName, secondName, L".BMP",
-                                   [&](const std::wstring& file) { recording::WriteGrayBmpFile(file, gray); });
+                                   [&](const std::wstring& file) { imagefile::WriteGrayBmpFile(file, gray); });
     }
 
     // The title made an unwritable name: later images go by the stem until a new capture.
@@ -90,9 +90,9 @@ bool TVantorelForm::SaveBitmapFile(const std::wstring& firstName, const std::wst
 bool TVantorelForm::SaveJpegFile(const std::wstring& firstName, const std::wstring& secondName,
                                  const ui::TBitmap& picture) {
     bool grayscale = SelectedPrecision(ComboBoxBits) == 0;
-    ui::TJpegImage jpeg;
+    imagefile::TJpegImage jpeg;
     SaveOutcome outcome = SaveWithFallback(firstName, secondName, L".JPG", [&](const std::wstring& file) {
-        if (jpeg.Empty()) jpeg = ui::TJpegImage::Compress(picture, grayscale);
+        if (jpeg.Empty()) jpeg = imagefile::TJpegImage::Compress(picture, grayscale);
         jpeg.SaveToFile(file);
     });
     if (outcome.written.empty()) {

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "app/VantorelMainForm.h"
+#include "imagefile/PictureFile.h"
 #include "ui/Clipboard.h"
 #include "ui/Exception.h"
 #include "ui/FilterChoices.h"
-#include "ui/PictureFile.h"
 
 namespace {
 
@@ -135,6 +135,6 @@ void TVantorelForm::ShowImageFile(const std::wstring& name) {
     EditFileName.SetText(name);
     DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ImageView.Picture() = ui::LoadPictureFile(name);
+    ImageView.Picture() = imagefile::LoadPictureFile(name);
     ImageView.PictureChanged();
 }

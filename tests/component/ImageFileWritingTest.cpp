@@ -2,8 +2,8 @@
 // the failure messages, the status line.
 #include <regex>
 
+#include "imagefile/Jpeg.h"
 #include "support/MainFormFixture.h"
-#include "ui/Jpeg.h"
 #include "unit/BmpFileParser.h"
 
 namespace {
@@ -108,7 +108,7 @@ TEST_F(ImageFileWriting, NothingSelectedCountsAsTheListsFirstEntry) {
     f.ComboBoxBits.SetItemIndex(-1);
     ASSERT_TRUE(f.SaveJpegFile(dir / L"j", L"", f.ImageCurrent.Picture()));
     auto bytes = testsupport::ReadFileBytes(dir / L"j.JPG");
-    EXPECT_EQ(ui::TJpegImage(std::vector<uint8_t>(bytes.begin(), bytes.end())).ReadInfo().components, 1);
+    EXPECT_EQ(imagefile::TJpegImage(std::vector<uint8_t>(bytes.begin(), bytes.end())).ReadInfo().components, 1);
 }
 
 TEST_F(ImageFileWriting, JpegEntriesGiveOneGrayOrThreeColourComponentsAndEightBitEqualsTwentyFour) {
@@ -118,7 +118,7 @@ TEST_F(ImageFileWriting, JpegEntriesGiveOneGrayOrThreeColourComponentsAndEightBi
         f.ComboBoxBits.SetItemIndex(index);
         std::wstring name = dir / (L"J" + std::to_wstring(index));
         ASSERT_TRUE(f.SaveJpegFile(name, L"", f.ImageCurrent.Picture()));
-        ui::TJpegImage jpeg = ui::TJpegImage::LoadFromFile(name + L".JPG");
+        imagefile::TJpegImage jpeg = imagefile::TJpegImage::LoadFromFile(name + L".JPG");
         EXPECT_EQ(jpeg.ReadInfo().components, expected[index]);
         EXPECT_EQ(jpeg.Decode().Width(), 33);
     }

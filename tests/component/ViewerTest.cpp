@@ -2,10 +2,10 @@
 // back, deleting, the filter box, and files that cannot be shown.
 #include <windows.h>
 
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
 #include "support/MainFormFixture.h"
 #include "ui/Clipboard.h"
-#include "ui/Jpeg.h"
 #include "ui/Text.h"
 
 using testsupport::FileExists;
@@ -20,11 +20,11 @@ ui::TBitmap Plain(uint32_t colour, int width = 20, int height = 10) {
 }
 
 void WriteBmp(const std::wstring& path, uint32_t colour) {
-    recording::WriteBmpFile(path, Plain(colour), recording::BmpFormat::Bits24);
+    imagefile::WriteBmpFile(path, Plain(colour), imagefile::BmpFormat::Bits24);
 }
 
 void WriteJpeg(const std::wstring& path, uint32_t colour) {
-    ui::TJpegImage::Compress(Plain(colour), false).SaveToFile(path);
+    imagefile::TJpegImage::Compress(Plain(colour), false).SaveToFile(path);
 }
 
 bool Near(uint32_t a, uint32_t b) {  // JPEG moves colours a little

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
+#include "imagefile/BmpWriter.h"
 #include "support/AppProcess.h"
 #include "support/ChainViewer.h"
-#include "recording/BmpWriter.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
@@ -183,7 +183,7 @@ TEST_F(RecordingEndToEnd, AKillAtAnyInstantMaySkipANumberButNeverOverwritesAFile
 TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {
     auto app = StartRecording();
     const std::wstring picture = dir / L"x11.bmp";
-    recording::WriteBmpFile(picture, Picture(1), recording::BmpFormat::Bits24);
+    imagefile::WriteBmpFile(picture, Picture(1), imagefile::BmpFormat::Bits24);
     if (!testsupport::CopyInX11Program(picture, L"image/bmp")) GTEST_SKIP() << "needs Wine and xclip";
     ASSERT_TRUE(WaitForImage(0, 1));
     // The bridge announces it twice; a second file would come within this time.
@@ -267,6 +267,6 @@ TEST_F(RecordingEndToEnd, CtrlAltVShowsTheLastRecordedImageOnTheViewerPage) {
         ui::WindowDC screen(nullptr);
         shot.CopyFrom(screen.get(), 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     }
-    recording::WriteBmpFile(std::wstring(VANTOREL_BIN_DIR) + L"\\viewer-page.bmp", shot, recording::BmpFormat::Bits24);
+    imagefile::WriteBmpFile(std::wstring(VANTOREL_BIN_DIR) + L"\\viewer-page.bmp", shot, imagefile::BmpFormat::Bits24);
     ASSERT_EQ(app->Close(), 0);
 }

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
+#include "imagefile/Jpeg.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
-#include "ui/Jpeg.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool Has(const std::vector<int>& codes, int code) { return std::find(codes.begin
 
 TEST(Jpeg, ColourFileIsBaselineJfifWithThreeComponentsAndDecodesClose) {
     ui::TBitmap picture = ScreenLikePicture();
-    ui::TJpegImage jpeg = ui::TJpegImage::Compress(picture, false);
+    imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(picture, false);
     const std::vector<uint8_t>& data = jpeg.Data();
     ASSERT_GT(data.size(), 20u);
     EXPECT_EQ(data[0], 0xFF);
@@ -66,7 +66,7 @@ TEST(Jpeg, ColourFileIsBaselineJfifWithThreeComponentsAndDecodesClose) {
 
 TEST(Jpeg, GrayFileHasOneComponentAndDecodesToTheLuminance) {
     ui::TBitmap picture = ScreenLikePicture();
-    ui::TJpegImage jpeg = ui::TJpegImage::Compress(picture, true);
+    imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(picture, true);
     EXPECT_EQ(jpeg.ReadInfo().components, 1);
     ui::TBitmap decoded = jpeg.Decode();
     for (int y = 0; y < picture.Height(); ++y)
@@ -80,7 +80,7 @@ TEST(Jpeg, GrayFileHasOneComponentAndDecodesToTheLuminance) {
 
 TEST(Jpeg, Gray8DecodingGivesAtMost236EvenLevelsAndTheLuminance) {
     ui::TBitmap picture = ScreenLikePicture();
-    ui::TGrayImage gray = ui::TJpegImage::Compress(picture, false).DecodeGray8();
+    imagefile::TGrayImage gray = imagefile::TJpegImage::Compress(picture, false).DecodeGray8();
     ASSERT_EQ(gray.width, picture.Width());
     ASSERT_EQ(gray.height, picture.Height());
     EXPECT_EQ(gray.stride % 4, 0u);
@@ -104,17 +104,17 @@ TEST(Jpeg, Gray8DecodingGivesAtMost236EvenLevelsAndTheLuminance) {
 
 TEST(Jpeg, SavesAndLoadsTheCompressedBytes) {
     testsupport::TempFolder dir;
-    ui::TJpegImage jpeg = ui::TJpegImage::Compress(ScreenLikePicture(), false);
+    imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(ScreenLikePicture(), false);
     jpeg.SaveToFile(dir / L"a.JPG");
-    EXPECT_EQ(ui::TJpegImage::LoadFromFile(dir / L"a.JPG").Data(), jpeg.Data());
+    EXPECT_EQ(imagefile::TJpegImage::LoadFromFile(dir / L"a.JPG").Data(), jpeg.Data());
     EXPECT_THROW(jpeg.SaveToFile(dir / L"missing\\a.JPG"), ui::Exception);
-    EXPECT_THROW(ui::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
+    EXPECT_THROW(imagefile::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
 }
 
-TEST(Jpeg, EmptyPictureIsAnError) { EXPECT_THROW(ui::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception); }
+TEST(Jpeg, EmptyPictureIsAnError) { EXPECT_THROW(imagefile::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception); }
 
 TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
-    std::vector<uint8_t> good = ui::TJpegImage::Compress(ScreenLikePicture(), false).Data();
+    std::vector<uint8_t> good = imagefile::TJpegImage::Compress(ScreenLikePicture(), false).Data();
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
@@ -133,7 +133,7 @@ TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
          }()},
     };
     for (const Case& c : cases) {
-        ui::TJpegImage jpeg(c.data);
+        imagefile::TJpegImage jpeg(c.data);
         EXPECT_THROW(jpeg.Decode(), ui::Exception) << c.name;
         EXPECT_THROW(jpeg.DecodeGray8(), ui::Exception) << c.name;
         EXPECT_THROW(jpeg.ReadInfo(), ui::Exception) << c.name;
@@ -141,8 +141,8 @@ TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
 }
 
 TEST(Jpeg, AFileCutShortInsideTheScanIsAnErrorNotAPaddedPicture) {
-    std::vector<uint8_t> data = ui::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
-    EXPECT_EQ(ui::TJpegImage(data).Decode().Width(), 400);
+    std::vector<uint8_t> data = imagefile::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
+    EXPECT_EQ(imagefile::TJpegImage(data).Decode().Width(), 400);
     data.resize(data.size() * 2 / 3);  // the library would fill the missing part with gray
-    EXPECT_THROW(ui::TJpegImage(data).Decode(), ui::Exception);
+    EXPECT_THROW(imagefile::TJpegImage(data).Decode(), ui::Exception);
 }

@@ -1,4 +1,4 @@
-#include "ui/BmpFile.h"
+#include "imagefile/BmpFile.h"
 
 #include <windows.h>
 
@@ -9,7 +9,13 @@
 #include "ui/Exception.h"
 #include "ui/Handles.h"
 
-namespace ui {
+namespace imagefile {
+
+using ui::SelectObjectScope;
+using ui::UniqueDC;
+using ui::UniqueFile;
+using ui::UniqueKernelHandle;
+using ui::UniqueMappedView;
 
 namespace {
 
@@ -180,4 +186,4 @@ TBitmap ReadBmpFile(const std::wstring& path) {
     return DecodeBmp(static_cast<const uint8_t*>(view.get()), static_cast<size_t>(size.QuadPart), path);
 }
 
-}  // namespace ui
+}  // namespace imagefile

@@ -3,10 +3,10 @@
 // from the bottom) at the depths the recorder offers, and 8-bit gray files.
 #include <string>
 
-#include "ui/Bitmap.h"
-#include "ui/Jpeg.h"
+#include "imagefile/ImageFile.h"
+#include "imagefile/Jpeg.h"
 
-namespace recording {
+namespace imagefile {
 
 // The values the Precision list attaches to its BMP entries.
 enum class BmpFormat { Bits1 = 1, Bits4, Bits8, Bits15, Bits16, Bits24, Bits32 };
@@ -14,6 +14,6 @@ enum class BmpFormat { Bits1 = 1, Bits4, Bits8, Bits15, Bits16, Bits24, Bits32 }
 bool IsBmpFormat(int value);
 // Converts the picture to the format and writes it; a file of that name is replaced.
 void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpFormat format);
-void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image);
+void WriteGrayBmpFile(const std::wstring& path, const imagefile::TGrayImage& image);
 
-}  // namespace recording
+}  // namespace imagefile

@@ -3,13 +3,13 @@
 // "JPG" (any case), a Windows bitmap file otherwise.
 #include <string>
 
-#include "ui/Bitmap.h"
+#include "imagefile/ImageFile.h"
 
-namespace ui {
+namespace imagefile {
 
 // The decoder goes by the name's last three characters only.
 bool NamedAsJpeg(const std::wstring& name);
 // Throws ui::Exception naming the file when it cannot be read as what its name says.
 TBitmap LoadPictureFile(const std::wstring& name);
 
-}  // namespace ui
+}  // namespace imagefile

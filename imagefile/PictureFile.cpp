@@ -1,12 +1,12 @@
-#include "ui/PictureFile.h"
+#include "imagefile/PictureFile.h"
 
 #include <windows.h>
 
-#include "ui/BmpFile.h"
+#include "imagefile/BmpFile.h"
+#include "imagefile/Jpeg.h"
 #include "ui/Exception.h"
-#include "ui/Jpeg.h"
 
-namespace ui {
+namespace imagefile {
 
 bool NamedAsJpeg(const std::wstring& name) {
     if (name.size() < 3) return false;
@@ -24,4 +24,4 @@ TBitmap LoadPictureFile(const std::wstring& name) {
     }
 }
 
-}  // namespace ui
+}  // namespace imagefile
