@@ -16,10 +16,13 @@
 namespace {
 
 constexpr ui::TFilterChoice kFilterChoices[] = {
-    {L"すべてのﾌｧｲﾙ (*.BMP/*.JPG)", L"*.BMP;*.JPG"},
+    {L"すべてのﾌｧｲﾙ (*.BMP/*.JPG/*.PNG)", L"*.BMP;*.JPG;*.PNG"},
     {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
+    {L"PNGﾌｧｲﾙ(*.PNG)", L"*.PNG"},
 };
+// Transparent pixels show the paper, in the preview as on the page.
+constexpr COLORREF kPaper = RGB(255, 255, 255);
 
 // The panel holds three columns: the source controls, the move buttons, the print list;
 // the action buttons stand in a row along its bottom. The preview takes the rest.
@@ -275,7 +278,7 @@ void TPrintImgForm::SetImage(ui::TListBox& list) {
     const int side = std::min(client.right, client.bottom);
     ImagePreview.Hide();
     // A bare name: the folder list made its folder the current one.
-    ImagePreview.Picture() = imagefile::LoadPictureFile(list.Item(std::max(list.ItemIndex(), 0)));
+    ImagePreview.Picture() = imagefile::LoadPictureFile(list.Item(std::max(list.ItemIndex(), 0)), kPaper);
     if (ImagePreview.AutoSize()) {
         ImagePreview.PictureChanged();
     } else {
@@ -315,7 +318,8 @@ void TPrintImgForm::PrintBtnClick() {
     printer.BeginDoc();
     int y = printing::kPrintTop;
     // A file that cannot be loaded ends the run here: the printer drops the document.
-    for (int i = 0; i < DstList.Count(); ++i) PrintPicture(imagefile::LoadPictureFile(DstList.Item(i)), y, printer);
+    for (int i = 0; i < DstList.Count(); ++i)
+        PrintPicture(imagefile::LoadPictureFile(DstList.Item(i), kPaper), y, printer);
     printer.EndDoc();
     SetModalResult(ui::mrOk);
 }

@@ -1,11 +1,13 @@
-// Writing the shown image as a BMP or JPEG file, under the first name or else the second.
+// Writing the shown image as a BMP, JPEG or PNG file, under the first name or else the second.
 #include <functional>
 
 #include "app/VantorelMainForm.h"
 #include "imagefile/BmpWriter.h"
 #include "imagefile/Jpeg.h"
+#include "imagefile/Png.h"
 #include "recording/SaveReport.h"
 #include "ui/Application.h"
+#include "ui/FileIO.h"
 
 using recording::SaveStage;
 
@@ -97,6 +99,26 @@ bool TVantorelForm::SaveJpegFile(const std::wstring& firstName, const std::wstri
     });
     if (outcome.written.empty()) {
         ShowSaveFailure(SaveStage::Jpeg, firstName, secondName, L".JPG");
+        return false;
+    }
+    ShowLastSavedFile(outcome.written);
+    return true;
+}
+
+bool TVantorelForm::SavePngFile(const std::wstring& firstName, const std::wstring& secondName,
+                                const ui::TBitmap& picture, const std::vector<uint8_t>& original) {
+    auto format = static_cast<imagefile::PngFormat>(ComboBoxBits.ItemValue(SelectedPrecision(ComboBoxBits)));
+    // The original keeps what a conversion would lose (transparency, depth), but it stands
+    // for full colour only.
+    const bool asIs = !original.empty() && format == imagefile::PngFormat::Rgb24;
+    std::vector<uint8_t> encoded;
+    SaveOutcome outcome = SaveWithFallback(firstName, secondName, L".PNG", [&](const std::wstring& file) {
+        if (!asIs && encoded.empty()) encoded = imagefile::EncodePng(picture, format);
+        const std::vector<uint8_t>& bytes = asIs ? original : encoded;
+        ui::WriteWholeFile(file, bytes.data(), bytes.size());
+    });
+    if (outcome.written.empty()) {
+        ShowSaveFailure(SaveStage::Png, firstName, secondName, L".PNG");
         return false;
     }
     ShowLastSavedFile(outcome.written);

@@ -11,9 +11,10 @@
 namespace {
 
 constexpr ui::TFilterChoice kFilterChoices[] = {
-    {L"BMP/JPEGﾌｧｲﾙ(*.BMP/*.JPG)", L"*.BMP;*.JPG"},
+    {L"BMP/JPEG/PNGﾌｧｲﾙ(*.BMP/*.JPG/*.PNG)", L"*.BMP;*.JPG;*.PNG"},
     {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
+    {L"PNGﾌｧｲﾙ(*.PNG)", L"*.PNG"},
     {L"すべてのﾌｧｲﾙ (*.*)", L"*.*"},
 };
 
@@ -135,6 +136,6 @@ void TVantorelForm::ShowImageFile(const std::wstring& name) {
     EditFileName.SetText(name);
     DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ImageView.Picture() = imagefile::LoadPictureFile(name);
+    ImageView.Picture() = imagefile::LoadPictureFile(name, ::GetSysColor(COLOR_BTNFACE));
     ImageView.PictureChanged();
 }

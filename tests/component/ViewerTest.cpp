@@ -137,7 +137,7 @@ TEST_F(Viewer, AFileThatIsNoPictureGivesTheErrorBoxAndTheProgramGoesOn) {
     TVantorelForm& f = StartWithRecordings();
     testsupport::WriteFileBytes(Folder() + L"zz.txt", "not a picture");
     ViewerCommand();
-    ChooseFilter(3);  // all files: the text file is the last one, and is shown
+    ChooseFilter(4);  // all files: the text file is the last one, and is shown
     ASSERT_EQ(f.SHListView1.Count(), 4);
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_NE(ShownMessages()[0].text.find(L"zz.txt"), std::wstring::npos);

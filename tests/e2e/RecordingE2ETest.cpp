@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "imagefile/BmpWriter.h"
+#include "imagefile/Png.h"
 #include "support/AppProcess.h"
 #include "support/ChainViewer.h"
 #include "support/TestSupport.h"
@@ -195,6 +196,21 @@ TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy)
     ASSERT_TRUE(WaitForImage(1, 1));
     testsupport::PumpFor(1500);
     EXPECT_EQ(FileCount(), 2);
+    ASSERT_EQ(app->Close(), 0);
+}
+
+TEST_F(RecordingEndToEnd, APngCopiedInAnX11ProgramIsRecordedAsItsOwnBytes) {
+    testsupport::WriteFileBytes(dir / L"Vantorel.INI", "[BITMAPSettings]\r\nBitmapDirectory=" + ui::ToAnsi(Folder()) +
+                                                           "\r\nSaveType=2\r\nBitmapBits=1\r\nHide=0\r\n");
+    auto app = StartRecording();
+    const std::vector<uint8_t> encoded = imagefile::EncodePng(Picture(3), imagefile::PngFormat::Rgb24);
+    const std::string png(encoded.begin(), encoded.end());
+    testsupport::WriteFileBytes(dir / L"x11.png", png);
+    if (!testsupport::CopyInX11Program(dir / L"x11.png", L"image/png")) GTEST_SKIP() << "needs Wine and xclip";
+    const std::wstring recorded = Folder() + L"Image_00000.PNG";
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return testsupport::ReadFileBytes(recorded).size() >= png.size(); }, 10000));
+    EXPECT_EQ(testsupport::ReadFileBytes(recorded), png);
     ASSERT_EQ(app->Close(), 0);
 }
 

@@ -38,7 +38,7 @@ void PrintFixture::TearDown() {
 
 void PrintFixture::WritePicture(const std::wstring& name, int width, int height, COLORREF colour) const {
     ui::TBitmap picture = Filled(width, height, colour);
-    if (imagefile::NamedAsJpeg(name)) {
+    if (imagefile::TypeOfName(name) == imagefile::ImageType::Jpeg) {
         imagefile::TJpegImage::Compress(picture, false, 100).SaveToFile(dir / name);
     } else {
         imagefile::WriteBmpFile(dir / name, picture, imagefile::BmpFormat::Bits24);
