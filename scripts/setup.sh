@@ -9,7 +9,7 @@ PACKAGES=(
   cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
   googletest nasm dpkg-dev wine wine64 xvfb xauth x11-utils imagemagick xclip
   locales fonts-ipafont-gothic fonts-wine
-  printer-driver-cups-pdf cups-daemon cups-client libcups2 poppler-utils pngcheck
+  printer-driver-cups-pdf cups-daemon cups-client libcups2 poppler-utils
 )
 
 install_packages() {
@@ -75,7 +75,7 @@ fetch_source() {
   local package=$1 src=$VANTOREL_DEPS/src/$1 log_file=$LOGS/$1-source.log
   ensure_deb_src
   log "fetching the $package sources"
-  rm -rf "$src" && mkdir -p "$src"
+  rm -rf "$src" && mkdir -p "$src" "$LOGS"
   if ! (cd "$src" && apt-get source -q "$package") >"$log_file" 2>&1; then
     local version
     for version in $(apt-cache showsrc "$package" | awk '/^Version:/ {print $2}' | sort -ruV); do
