@@ -116,7 +116,7 @@ TVantorelForm::TVantorelForm()
 
     CheckBoxHideWindow.SetState(1);
     CheckTextClip.SetState(1);
-    for (const wchar_t* type : {L"BMP", L"JPEG"}) ComboBoxType.Add(type);
+    for (const wchar_t* type : {L"BMP", L"JPEG", L"PNG"}) ComboBoxType.Add(type);
     for (const wchar_t* bits : {L"ｸﾞﾚｰｽｹｰﾙ", L" 1Bit", L" 4Bit", L" 8Bit", L"15Bit", L"16Bit", L"24Bit", L"32Bit"}) {
         ComboBoxBits.Add(bits);
     }

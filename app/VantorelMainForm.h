@@ -119,6 +119,8 @@ public:
     std::wstring FHistoryFileName;  // beside the settings file
     std::wstring FWindowName;
     std::wstring FClipboardText;
+    // The PNG file the shown clipboard image came as; empty when it came as a bitmap.
+    std::vector<uint8_t> FClipboardPng;
     bool FFolderChanged = true;
     bool FViewerActive = false;
     bool FHotKeysRegistered = false;
@@ -182,14 +184,20 @@ public:
     // Clipboard monitor (clipboard/ClipboardHandlers.cpp).
     void WMDrawClipboard(ui::TMessage& msg);
     void WMChangeCBChain(ui::TMessage& msg);
-    // Takes in what a clipboard change brought: text to the history, a bitmap to the image;
-    // true for a new bitmap.
+    // Takes in what a clipboard change brought: text to the history, a bitmap or a PNG to
+    // the image; true for a new image.
     bool TakeClipboardChange();
+    // The clipboard's "PNG" and its picture; nothing when there is none that decodes.
+    std::vector<uint8_t> ReadClipboardPng(ui::TBitmap& picture);
+    static bool ClipboardHasImage();
     void CMEditClearImageClick();
     void ImageCurrentDblClick();
     void ComboBoxClipboardTextClick();
 
     // Recording (recording/RecordingHandlers.cpp, recording/RecordFileNames.cpp).
+    // The entries of the Type list, as the settings file stores them (SaveType).
+    static constexpr int kSaveTypeBmp = 0, kSaveTypeJpeg = 1, kSaveTypePng = 2, kSaveTypeCount = 3;
+    int FPrecisionListType = kSaveTypeBmp;  // the type whose entries the Precision list holds
     void CMFileStartClick();
     void ComboBoxTypeChange();
     void BitBtnResetClick();
@@ -207,6 +215,9 @@ public:
     // one of the names.
     bool SaveBitmapFile(const recording::TRecordNames& names, const ui::TBitmap& picture);
     bool SaveJpegFile(const recording::TRecordNames& names, const ui::TBitmap& picture);
+    // A non-empty `original` is a PNG file that shows `picture`, written as it is.
+    bool SavePngFile(const recording::TRecordNames& names, const ui::TBitmap& picture,
+                     const std::vector<uint8_t>& original = {});
     void ShowLastSavedFile(const std::wstring& fileName);
 
     // Screen capture (capture/).
@@ -232,6 +243,7 @@ private:
         ui::TBitmap picture;
         std::wstring windowName;
         bool onDemand;
+        std::vector<uint8_t> png;  // the PNG file the picture came as, if it did
     };
     void RecordWaitingImages();
     void RecordImage(const TRecordRequest& request);

@@ -13,8 +13,8 @@
 
 #include "bench/Setup.h"
 #include "bench/Timing.h"
+#include "imagefile/BmpWriter.h"
 #include "printing/VantorelPrintImgForm.h"
-#include "recording/BmpWriter.h"
 #include "support/PdfPrinter.h"
 #include "ui/Application.h"
 #include "ui/FileIO.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         wchar_t name[32];
         std::swprintf(name, 32, L"picture%02d.BMP", i);
         files.push_back(folder + name);
-        recording::WriteBmpFile(files.back(), pictures.back(), recording::BmpFormat::Bits24);
+        imagefile::WriteBmpFile(files.back(), pictures.back(), imagefile::BmpFormat::Bits24);
     }
 
     double dialog = bench::MedianMilliseconds(repetitions, [&] {

@@ -1,6 +1,7 @@
 // Time for the Viewer to show a 24-megapixel picture (ShowImageFile until the picture is
 // ready), as a ratio to references measured in the same run: libjpeg-turbo decoding the
-// same JPEG file into memory, and a raw read of the same BMP file.
+// same JPEG file into memory, libspng decoding the same PNG file into memory, and a raw
+// read of the same BMP file.
 //   bench_viewer [repetitions]
 #include <windows.h>
 
@@ -10,14 +11,16 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <spng.h>
 
 #include "app/VantorelMainForm.h"
 #include "bench/Setup.h"
 #include "bench/Timing.h"
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
+#include "imagefile/Png.h"
 #include "ui/Application.h"
 #include "ui/FileIO.h"
-#include "ui/Jpeg.h"
 
 namespace {
 
@@ -59,6 +62,18 @@ void ReferenceJpegDecode(const std::wstring& path) {
     std::free(pixels);
 }
 
+// libspng on its own: the file read whole, decoded to 8-bit RGBA in memory.
+void ReferencePngDecode(const std::wstring& path) {
+    std::vector<uint8_t> data = ui::ReadWholeFile(path);
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_buffer(ctx, data.data(), data.size());
+    size_t size = 0;
+    spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size);
+    std::vector<uint8_t> pixels(size);
+    spng_decode_image(ctx, pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    spng_ctx_free(ctx);
+}
+
 void RawRead(const std::wstring& path) { ui::ReadWholeFile(path); }
 
 }  // namespace
@@ -67,11 +82,12 @@ int main(int argc, char** argv) {
     int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bench::StartApplication();
     const std::wstring folder = bench::ScratchFolder(L"vantorel-bench-viewer");
-    const std::wstring jpeg = folder + L"photo.JPG", bmp = folder + L"photo.BMP";
+    const std::wstring jpeg = folder + L"photo.JPG", bmp = folder + L"photo.BMP", png = folder + L"photo.PNG";
     {
         ui::TBitmap photo = Photo();
-        ui::TJpegImage::Compress(photo, false).SaveToFile(jpeg);
-        recording::WriteBmpFile(bmp, photo, recording::BmpFormat::Bits24);
+        imagefile::TJpegImage::Compress(photo, false).SaveToFile(jpeg);
+        imagefile::WriteBmpFile(bmp, photo, imagefile::BmpFormat::Bits24);
+        imagefile::WritePngFile(png, photo, imagefile::PngFormat::Rgb24);
     }
 
     TVantorelForm form;
@@ -80,7 +96,9 @@ int main(int argc, char** argv) {
         const char* name;
         const std::wstring& path;
         void (*reference)(const std::wstring&);
-    } files[] = {{"JPEG vs libjpeg-turbo", jpeg, ReferenceJpegDecode}, {"BMP 24 bits vs raw read", bmp, RawRead}};
+    } files[] = {{"JPEG vs libjpeg-turbo", jpeg, ReferenceJpegDecode},
+                 {"PNG vs libspng", png, ReferencePngDecode},
+                 {"BMP 24 bits vs raw read", bmp, RawRead}};
     for (const auto& file : files) {
         double shown = bench::MedianMilliseconds(repetitions, [&] { form.ShowImageFile(file.path); });
         double reference = bench::MedianMilliseconds(repetitions, [&] { file.reference(file.path); });
@@ -88,6 +106,7 @@ int main(int argc, char** argv) {
     }
     ::DeleteFileW(jpeg.c_str());
     ::DeleteFileW(bmp.c_str());
+    ::DeleteFileW(png.c_str());
     ::RemoveDirectoryW(folder.c_str());
     return 0;
 }

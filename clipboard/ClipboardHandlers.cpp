@@ -4,6 +4,7 @@
 
 #include "app/VantorelMainForm.h"
 #include "clipboard/PrivateContent.h"
+#include "imagefile/Png.h"
 #include "ui/Clipboard.h"
 
 void TVantorelForm::WMChangeCBChain(ui::TMessage& msg) {
@@ -65,6 +66,7 @@ bool TVantorelForm::TakeClipboardChange() {
     Content content = Content::Nothing;
     std::wstring text;
     ui::TBitmap picture;
+    std::vector<uint8_t> png;  // the file the picture came as, if it came as a PNG
     clipboard::TNotice last;
     bool mayRepeat = false;
     {
@@ -85,11 +87,13 @@ bool TVantorelForm::TakeClipboardChange() {
         if (clipboard.HasFormat(CF_TEXT)) {
             text = clipboard.AsText();
             content = Content::Text;
-        } else if (clipboard.HasFormat(CF_BITMAP)) {
-            clipboard.GetBitmap(picture);
-            content = Content::Bitmap;
         } else {
-            return false;
+            png = ReadClipboardPng(picture);
+            if (picture.Empty()) {
+                if (!clipboard.HasFormat(CF_BITMAP)) return false;
+                clipboard.GetBitmap(picture);
+            }
+            content = Content::Bitmap;
         }
     }
     FLastNotice.taken = content;
@@ -104,14 +108,33 @@ bool TVantorelForm::TakeClipboardChange() {
         ComboBoxClipboardText.SetEditSelection(0, 0);
         return false;
     }
+    FClipboardPng = std::move(png);
     if (mayRepeat && last.taken == Content::Bitmap && ui::SamePixels(picture, ImageCurrent.Picture())) return false;
     ImageCurrent.Picture() = std::move(picture);
     ImageCurrent.PictureChanged();
     return true;
 }
 
+// A "PNG" offered with or without a bitmap is preferred: it keeps what the bitmap may have
+// lost (transparency, the exact file). One that does not decode counts as not offered.
+std::vector<uint8_t> TVantorelForm::ReadClipboardPng(ui::TBitmap& picture) {
+    if (!ui::Clipboard().HasFormat(ui::PngClipboardFormat())) return {};
+    std::vector<uint8_t> png = ui::Clipboard().AsBytes(ui::PngClipboardFormat());
+    png.resize(imagefile::PngFileLength(png.data(), png.size()));
+    try {
+        picture = imagefile::DecodePng(png.data(), png.size(), L"(クリップボード)", ::GetSysColor(COLOR_BTNFACE));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return png;
+}
+
+bool TVantorelForm::ClipboardHasImage() {
+    return ui::Clipboard().HasFormat(CF_BITMAP) || ui::Clipboard().HasFormat(ui::PngClipboardFormat());
+}
+
 void TVantorelForm::CMEditClearImageClick() {
-    if (ui::Clipboard().HasFormat(CF_BITMAP)) ui::Clipboard().Clear();
+    if (ClipboardHasImage()) ui::Clipboard().Clear();
     ImageCurrent.Picture().Clear();
     ImageCurrent.PictureChanged();
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "imagefile/PictureFile.h"
 #include "printing/PrintLayout.h"
 #include "ui/FileIO.h"
 #include "ui/FilterChoices.h"
 #include "ui/Folders.h"
 #include "ui/Handles.h"
-#include "ui/PictureFile.h"
 #include "ui/Printer.h"
 #include "ui/Screen.h"
 #include "ui/Text.h"
@@ -16,10 +16,13 @@
 namespace {
 
 constexpr ui::TFilterChoice kFilterChoices[] = {
-    {L"すべてのﾌｧｲﾙ (*.BMP/*.JPG)", L"*.BMP;*.JPG"},
+    {L"すべてのﾌｧｲﾙ (*.BMP/*.JPG/*.PNG)", L"*.BMP;*.JPG;*.PNG"},
     {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
+    {L"PNGﾌｧｲﾙ(*.PNG)", L"*.PNG"},
 };
+// Transparent pixels show the paper, in the preview as on the page.
+constexpr COLORREF kPaper = RGB(255, 255, 255);
 
 // The panel holds three columns: the source controls, the move buttons, the print list;
 // the action buttons stand in a row along its bottom. The preview takes the rest.
@@ -317,7 +320,7 @@ void TPrintImgForm::LoadPreviewPicture(const std::wstring& file) {
     ImagePreview.Picture().Clear();
     // A bare name: the folder list made its folder the current one. A file that cannot be
     // read is reported once; the refits after it show nothing.
-    ImagePreview.Picture() = ui::LoadPictureFile(file);
+    ImagePreview.Picture() = imagefile::LoadPictureFile(file, kPaper);
 }
 
 void TPrintImgForm::RefitPreview() {
@@ -347,7 +350,8 @@ void TPrintImgForm::PrintBtnClick() {
     printer.BeginDoc();
     int y = printing::kPrintTop;
     // A file that cannot be loaded ends the run here: the printer drops the document.
-    for (int i = 0; i < DstList.Count(); ++i) PrintPicture(ui::LoadPictureFile(DstList.Item(i)), y, printer);
+    for (int i = 0; i < DstList.Count(); ++i)
+        PrintPicture(imagefile::LoadPictureFile(DstList.Item(i), kPaper), y, printer);
     printer.EndDoc();
     SetModalResult(ui::mrOk);
 }

@@ -1,12 +1,13 @@
-// Writing the shown image as a BMP or JPEG file, under the first name or else the second.
+// Writing the shown image as a BMP, JPEG or PNG file, under the first name or else the second.
 #include <functional>
 
 #include "app/VantorelMainForm.h"
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
+#include "imagefile/Png.h"
 #include "recording/SaveReport.h"
 #include "ui/Application.h"
 #include "ui/FileIO.h"
-#include "ui/Jpeg.h"
 
 using recording::SaveStage;
 
@@ -60,10 +61,10 @@ void ShowSaveFailure(SaveStage stage, const recording::TRecordNames& names, cons
 // With nothing selected (the user typed into the box) the list's first entry counts.
 int SelectedPrecision(const ui::TComboBox& bits) { return bits.ItemIndex() < 0 ? 0 : bits.ItemIndex(); }
 
-ImageWriter JpegData(ui::TJpegImage& jpeg, const ui::TBitmap& picture, bool grayscale) {
+ImageWriter JpegData(imagefile::TJpegImage& jpeg, const ui::TBitmap& picture, bool grayscale) {
     return [&jpeg, &picture, grayscale](ui::TFileWriter& file) {
         // Compressed once, for whichever name is tried first.
-        if (jpeg.Empty()) jpeg = ui::TJpegImage::Compress(picture, grayscale);
+        if (jpeg.Empty()) jpeg = imagefile::TJpegImage::Compress(picture, grayscale);
         file.Write(jpeg.Data().data(), jpeg.Data().size());
     };
 }
@@ -76,24 +77,24 @@ bool TVantorelForm::SaveBitmapFile(const recording::TRecordNames& names, const u
     SaveOutcome outcome;
 
     if (precision != 0) {
-        auto format = static_cast<recording::BmpFormat>(ComboBoxBits.ItemValue(precision));
+        auto format = static_cast<imagefile::BmpFormat>(ComboBoxBits.ItemValue(precision));
         outcome = SaveWithFallback(names, L".BMP",
-                                   [&](ui::TFileWriter& file) { recording::WriteBmpFile(file, picture, format); });
+                                   [&](ui::TFileWriter& file) { imagefile::WriteBmpFile(file, picture, format); });
     } else {
         // Gray through a colour JPEG round trip. The compressed data are written beside the
         // target name once and deleted, which proves the name writable; the name itself
         // never holds them.
-        ui::TJpegImage jpeg;
+        imagefile::TJpegImage jpeg;
         SaveOutcome compressed = SaveWithFallback(names, L".BMP", JpegData(jpeg, picture, false), Placing::TrialOnly);
         if (compressed.written.empty()) {
             // No compressed data to decode: stop here rather than decode nothing.
             ShowSaveFailure(SaveStage::GrayCompress, names, L".BMP");
             return false;
         }
-        ui::TGrayImage gray = jpeg.DecodeGray8();
+        imagefile::TGrayImage gray = jpeg.DecodeGray8();
         stage = SaveStage::GrayWrite;
         outcome =
-            SaveWithFallback(names, L".BMP", [&](ui::TFileWriter& file) { recording::WriteGrayBmpFile(file, gray); });
+            SaveWithFallback(names, L".BMP", [&](ui::TFileWriter& file) { imagefile::WriteGrayBmpFile(file, gray); });
     }
 
     // The title made an unwritable name: later images go by the stem until a new capture.
@@ -108,10 +109,31 @@ bool TVantorelForm::SaveBitmapFile(const recording::TRecordNames& names, const u
 
 bool TVantorelForm::SaveJpegFile(const recording::TRecordNames& names, const ui::TBitmap& picture) {
     bool grayscale = SelectedPrecision(ComboBoxBits) == 0;
-    ui::TJpegImage jpeg;
+    imagefile::TJpegImage jpeg;
     SaveOutcome outcome = SaveWithFallback(names, L".JPG", JpegData(jpeg, picture, grayscale));
     if (outcome.written.empty()) {
         ShowSaveFailure(SaveStage::Jpeg, names, L".JPG");
+        return false;
+    }
+    ShowLastSavedFile(outcome.written);
+    return true;
+}
+
+bool TVantorelForm::SavePngFile(const recording::TRecordNames& names, const ui::TBitmap& picture,
+                                const std::vector<uint8_t>& original) {
+    auto format = static_cast<imagefile::PngFormat>(ComboBoxBits.ItemValue(SelectedPrecision(ComboBoxBits)));
+    // The original keeps what a conversion would lose (transparency, depth), but it stands
+    // for full colour only.
+    const bool asIs = !original.empty() && format == imagefile::PngFormat::Rgb24;
+    std::vector<uint8_t> encoded;
+    SaveOutcome outcome = SaveWithFallback(names, L".PNG", [&](ui::TFileWriter& file) {
+        // Encoded once, for whichever name is tried first.
+        if (!asIs && encoded.empty()) encoded = imagefile::EncodePng(picture, format);
+        const std::vector<uint8_t>& bytes = asIs ? original : encoded;
+        file.Write(bytes.data(), bytes.size());
+    });
+    if (outcome.written.empty()) {
+        ShowSaveFailure(SaveStage::Png, names, L".PNG");
         return false;
     }
     ShowLastSavedFile(outcome.written);

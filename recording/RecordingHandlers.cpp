@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <span>
+
 #include "app/VantorelMainForm.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
@@ -19,6 +22,21 @@ constexpr PrecisionEntry kBmpPrecisions[] = {
     {L"15Bit", 4},    {L"16Bit", 5}, {L"24Bit", 6}, {L"32Bit", 7},
 };
 constexpr PrecisionEntry kJpegPrecisions[] = {{L"ｸﾞﾚｰｽｹｰﾙ", 1}, {L" 8Bit", 1}, {L"24Bit", 0}};
+// Palette depths are not offered: screen pictures rarely fit 256 colours, and a reduced
+// palette would lose what full colour keeps at about the same size.
+constexpr PrecisionEntry kPngPrecisions[] = {{L"ｸﾞﾚｰｽｹｰﾙ", 0}, {L"24Bit", 1}};
+
+// In the order of the Type list.
+constexpr std::span<const PrecisionEntry> kTypePrecisions[] = {kBmpPrecisions, kJpegPrecisions, kPngPrecisions};
+
+// The entry of the same name in the new list; full colour when there is none.
+int PngPrecisionIndex(std::span<const PrecisionEntry> list, const std::wstring& oldName) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (oldName == list[i].text) return static_cast<int>(i);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (std::wstring(list[i].text) == L"24Bit") return static_cast<int>(i);
+    return 0;
+}
 
 }  // namespace
 
@@ -47,15 +65,16 @@ int MapPrecisionIndex(bool toBmp, int oldIndex) {
 }
 
 void TVantorelForm::ComboBoxTypeChange() {
-    int old = ComboBoxBits.ItemIndex();
+    const int old = ComboBoxBits.ItemIndex();
+    const std::wstring oldName = old >= 0 && old < ComboBoxBits.Count() ? ComboBoxBits.Item(old) : L"";
+    const int type = std::clamp(ComboBoxType.ItemIndex(), 0, kSaveTypeCount - 1);
     ComboBoxBits.Clear();
-    bool bmp = ComboBoxType.ItemIndex() == 0;
-    if (bmp) {
-        for (const auto& entry : kBmpPrecisions) ComboBoxBits.Add(entry.text, entry.pixelFormat);
-    } else {
-        for (const auto& entry : kJpegPrecisions) ComboBoxBits.Add(entry.text, entry.pixelFormat);
-    }
-    ComboBoxBits.SetItemIndex(MapPrecisionIndex(bmp, old));
+    for (const auto& entry : kTypePrecisions[type]) ComboBoxBits.Add(entry.text, entry.pixelFormat);
+    // Between BMP and JPEG the index alone carries the meaning; PNG's shorter list goes by name.
+    const bool png = type == kSaveTypePng || FPrecisionListType == kSaveTypePng;
+    ComboBoxBits.SetItemIndex(png ? PngPrecisionIndex(kTypePrecisions[type], oldName)
+                                  : MapPrecisionIndex(type == kSaveTypeBmp, old));
+    FPrecisionListType = type;
 }
 
 void TVantorelForm::BitBtnResetClick() { CSpinEditNo.SetValue(0); }
@@ -81,8 +100,8 @@ void TVantorelForm::CMFileStartClick() {
 }
 
 void TVantorelForm::RecordClipboardImage(bool onDemand) {
-    if (!ui::Clipboard().HasFormat(CF_BITMAP)) return;
-    TRecordRequest request{ui::TBitmap(), FWindowName, onDemand};
+    if (!ClipboardHasImage()) return;
+    TRecordRequest request{ui::TBitmap(), FWindowName, onDemand, FClipboardPng};
     request.picture.Assign(ImageCurrent.Picture());
     FRecordQueue.push_back(std::move(request));
     RecordWaitingImages();
@@ -119,8 +138,18 @@ void TVantorelForm::RecordImage(const TRecordRequest& request) {
     // The settings hold the next free number before any byte of this file is written, so
     // a crash at any moment may skip a number but never overwrites a file.
     SaveFileNumber(next);
-    bool saved =
-        ComboBoxType.ItemIndex() == 0 ? SaveBitmapFile(names, request.picture) : SaveJpegFile(names, request.picture);
+    bool saved = false;
+    switch (ComboBoxType.ItemIndex()) {
+        case kSaveTypeJpeg:
+            saved = SaveJpegFile(names, request.picture);
+            break;
+        case kSaveTypePng:
+            saved = SavePngFile(names, request.picture, request.png);
+            break;
+        default:
+            saved = SaveBitmapFile(names, request.picture);
+            break;
+    }
     if (saved) {
         CSpinEditNo.SetValue(next);
     } else {

@@ -26,6 +26,7 @@ FailureTexts TextsOf(SaveStage stage) {
             return {L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName = {1}\n",
                     L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
         case SaveStage::Jpeg:
+        case SaveStage::Png:
             return {L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}\n",
                     L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}\n\nFileName 2 = {2}\n"};
     }

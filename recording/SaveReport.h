@@ -11,6 +11,7 @@ enum class SaveStage {
     GrayCompress,  // the grayscale BMP's first stage: the colour JPEG written and deleted again
     GrayWrite,     // the grayscale BMP itself
     Jpeg,
+    Png,
 };
 
 // The names come with their extension; an empty second name gives the one-name text.

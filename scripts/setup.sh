@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on Debian 12 (as root) and builds
-# libjpeg-turbo for Windows x64 from Debian's source package. Safe to run again.
+# libjpeg-turbo, zlib, libspng, libdeflate and libpng for Windows x64 from Debian's source
+# packages. Safe to run again.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -71,9 +72,110 @@ compile_libjpeg_turbo() {
     cmake --install "$build"
 }
 
+# Fetches a source package into a folder of its own under $VANTOREL_DEPS/src and prints the
+# folder of its sources. The mirror may not yet hold the newest version the package lists
+# name (a fresh security update): then the other versions they name are tried, newest first.
+fetch_source() {
+  local package=$1 src=$VANTOREL_DEPS/src/$1 log_file=$LOGS/$1-source.log
+  ensure_deb_src
+  log "fetching the $package sources"
+  rm -rf "$src" && mkdir -p "$src" "$LOGS"
+  if ! (cd "$src" && apt-get source -q "$package") >"$log_file" 2>&1; then
+    local version
+    for version in $(apt-cache showsrc "$package" | awk '/^Version:/ {print $2}' | sort -ruV); do
+      rm -rf "${src:?}"/* && (cd "$src" && apt-get source -q "$package=$version") >>"$log_file" 2>&1 && break
+    done
+  fi
+  local dir
+  dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  if [ -z "$dir" ]; then
+    cat "$log_file" >&2
+    log "failed: no sources of $package"
+    return 1
+  fi
+  echo "$dir"
+}
+
+TOOLCHAIN_FILE=$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake
+
+# Builds a CMake project of fetched sources for Windows x64 and installs it; extra
+# arguments go to its configuration.
+build_cmake_project() {
+  local dir=$1 build=$2 prefix=$3
+  shift 3
+  cmake -S "$dir" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN_FILE" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
+    cmake --build "$build" -j"$(nproc)" &&
+    cmake --install "$build"
+}
+
+# zlib: inflating PNG data (libspng) and the reference encoder of the benchmarks (libpng).
+build_zlib() {
+  local prefix=$VANTOREL_DEPS/zlib
+  [ -f "$prefix/lib/libz.a" ] && return
+  local dir
+  dir=$(fetch_source zlib)
+  quietly "building zlib for Windows x64" "$LOGS/zlib-build.log" compile_zlib "$dir" "$prefix"
+}
+
+compile_zlib() {
+  local dir=$1 prefix=$2
+  cd "$dir" &&
+    CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar RANLIB=x86_64-w64-mingw32-ranlib \
+      ./configure --static --prefix="$prefix" &&
+    make -j"$(nproc)" libz.a &&
+    make install
+}
+
+# libspng reads PNG files. Its build wants the shared library as well; we link the static one.
+build_libspng() {
+  local prefix=$VANTOREL_DEPS/libspng
+  [ -f "$prefix/lib/libspng_static.a" ] && return
+  local dir
+  dir=$(fetch_source libspng)
+  quietly "building libspng for Windows x64" "$LOGS/libspng-build.log" \
+    build_cmake_project "$dir" "$VANTOREL_DEPS/src/libspng-build" "$prefix" -DBUILD_EXAMPLES=OFF \
+    -DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a"
+}
+
+# libdeflate compresses the PNG files we write: several times faster than zlib at the
+# same size on screen pictures (bench/bench_png.cpp).
+build_libdeflate() {
+  local prefix=$VANTOREL_DEPS/libdeflate
+  [ -f "$prefix/lib/libdeflate.a" ] && return
+  local dir
+  dir=$(fetch_source libdeflate)
+  quietly "building libdeflate for Windows x64" "$LOGS/libdeflate-build.log" \
+    compile_libdeflate "$dir" "$prefix"
+}
+
+compile_libdeflate() {
+  local dir=$1 prefix=$2
+  make -C "$dir" -j"$(nproc)" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar libdeflatestatic.lib &&
+    mkdir -p "$prefix/lib" "$prefix/include" &&
+    cp "$dir/libdeflatestatic.lib" "$prefix/lib/libdeflate.a" &&
+    cp "$dir/libdeflate.h" "$prefix/include/"
+}
+
+# libpng with zlib at its default level: the reference the PNG benchmark measures against.
+build_libpng() {
+  local prefix=$VANTOREL_DEPS/libpng
+  [ -f "$prefix/lib/libpng16.a" ] && return
+  local dir
+  dir=$(fetch_source libpng1.6)
+  quietly "building libpng for Windows x64" "$LOGS/libpng-build.log" \
+    build_cmake_project "$dir" "$VANTOREL_DEPS/src/libpng-build" "$prefix" -DPNG_SHARED=OFF \
+    -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
+    -DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a"
+}
+
 LOGS=$VANTOREL_BUILD/logs
 install_packages
 ensure_locale "$WINE_LOCALE"
 ensure_locale "$WINE_LOCALE_CP1252"
 mkdir -p "$VANTOREL_DEPS"
 build_libjpeg_turbo
+build_zlib
+build_libspng
+build_libdeflate
+build_libpng

@@ -26,7 +26,9 @@ void TVantorelForm::LoadSettings() {
     EditName.SetText(ini.ReadString(kBitmap, L"BitmapFileName", L"Image_"));
     CSpinEditNo.SetValue(ini.ReadInteger(kBitmap, L"BitmapFirstNo", 0));
     CSpinEditStep.SetValue(ini.ReadInteger(kBitmap, L"BitmapSteps", 1));
-    ComboBoxType.SetItemIndex(ini.ReadInteger(kBitmap, L"SaveType", 0));
+    // A type this version does not know (a later version's, a damaged file) records BMP.
+    const int saveType = ini.ReadInteger(kBitmap, L"SaveType", kSaveTypeBmp);
+    ComboBoxType.SetItemIndex(saveType >= 0 && saveType < kSaveTypeCount ? saveType : kSaveTypeBmp);
     ComboBoxTypeChange();
     ComboBoxBits.SetItemIndex(ini.ReadInteger(kBitmap, L"BitmapBits", 0));
     CSpinEditDelay.SetValue(ini.ReadInteger(kBitmap, L"DelayTime", 1000));

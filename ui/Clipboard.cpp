@@ -56,6 +56,20 @@ std::optional<DWORD> TClipboard::AsDword(UINT format) {
     return *value.get();
 }
 
+std::vector<uint8_t> TClipboard::AsBytes(UINT format) {
+    ClipboardScope scope;
+    HANDLE data = ::GetClipboardData(format);
+    if (!data) return {};
+    GlobalLockScope<const uint8_t> bytes(data);
+    if (!bytes.get()) return {};
+    return std::vector<uint8_t>(bytes.get(), bytes.get() + ::GlobalSize(data));
+}
+
+UINT PngClipboardFormat() {
+    static const UINT format = ::RegisterClipboardFormatW(L"PNG");
+    return format;
+}
+
 void TClipboard::Adding() {
     if (!emptied_) {
         ::EmptyClipboard();

@@ -2,8 +2,10 @@
 // The system clipboard: nested Open/Close, format tests, text and bitmaps both ways.
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/Handles.h"
 
@@ -20,6 +22,8 @@ public:
     std::wstring AsText();
     // The format's data read as a DWORD; nothing when it is not offered or is shorter.
     std::optional<DWORD> AsDword(UINT format);
+    // The format's data as they are; empty when it is not offered or cannot be had.
+    std::vector<uint8_t> AsBytes(UINT format);
     // Replaces the whole content by the text.
     void SetTextBuf(const std::wstring& text);
     // Empties the clipboard of every format.
@@ -39,6 +43,10 @@ private:
 };
 
 TClipboard& Clipboard();
+
+// The registered format "PNG": a whole PNG file, as browsers, image editors and, under Wine,
+// X11 programs (image/png) offer pictures.
+UINT PngClipboardFormat();
 
 // Open ... Close as a scope.
 class ClipboardScope {

@@ -3,17 +3,18 @@
 #include <windows.h>
 
 #include "app/VantorelMainForm.h"
+#include "imagefile/PictureFile.h"
 #include "ui/Clipboard.h"
 #include "ui/Exception.h"
 #include "ui/FilterChoices.h"
-#include "ui/PictureFile.h"
 
 namespace {
 
 constexpr ui::TFilterChoice kFilterChoices[] = {
-    {L"BMP/JPEGﾌｧｲﾙ(*.BMP/*.JPG)", L"*.BMP;*.JPG"},
+    {L"BMP/JPEG/PNGﾌｧｲﾙ(*.BMP/*.JPG/*.PNG)", L"*.BMP;*.JPG;*.PNG"},
     {L"BMPﾌｧｲﾙ(*.BMP)", L"*.BMP"},
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
+    {L"PNGﾌｧｲﾙ(*.PNG)", L"*.PNG"},
     {L"すべてのﾌｧｲﾙ (*.*)", L"*.*"},
 };
 
@@ -141,6 +142,6 @@ void TVantorelForm::ShowImageFile(const std::wstring& name) {
     EditFileName.SetText(name);
     DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
-    ImageView.Picture() = ui::LoadPictureFile(name);
+    ImageView.Picture() = imagefile::LoadPictureFile(name, ::GetSysColor(COLOR_BTNFACE));
     ImageView.PictureChanged();
 }

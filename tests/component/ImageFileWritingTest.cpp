@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <regex>
 
+#include "imagefile/Jpeg.h"
 #include "support/MainFormFixture.h"
 #include "ui/FileIO.h"
-#include "ui/Jpeg.h"
 #include "unit/BmpFileParser.h"
 
 namespace {
 
-enum Type { Bmp = 0, Jpeg = 1 };
+enum Type { Bmp = 0, Jpeg = 1, Png = 2 };
 
 ui::TBitmap SmallPicture() {
     ui::TBitmap picture(33, 21);
@@ -49,8 +49,16 @@ protected:
         return f;
     }
     bool Save(Type type, const recording::TRecordNames& names) {
-        return type == Bmp ? form->SaveBitmapFile(names, form->ImageCurrent.Picture())
-                           : form->SaveJpegFile(names, form->ImageCurrent.Picture());
+        const ui::TBitmap& picture = form->ImageCurrent.Picture();
+        switch (type) {
+            case Bmp:
+                return form->SaveBitmapFile(names, picture);
+            case Jpeg:
+                return form->SaveJpegFile(names, picture);
+            case Png:
+                return form->SavePngFile(names, picture);
+        }
+        return false;
     }
     bool Save(Type type, const std::wstring& first, const std::wstring& second = L"") {
         return Save(type, {first, second});
@@ -114,7 +122,7 @@ TEST_F(ImageFileWriting, NothingSelectedCountsAsTheListsFirstEntry) {
     f.ComboBoxBits.SetItemIndex(-1);
     ASSERT_TRUE(f.SaveJpegFile({dir / L"j"}, f.ImageCurrent.Picture()));
     auto bytes = testsupport::ReadFileBytes(dir / L"j.JPG");
-    EXPECT_EQ(ui::TJpegImage(std::vector<uint8_t>(bytes.begin(), bytes.end())).ReadInfo().components, 1);
+    EXPECT_EQ(imagefile::TJpegImage(std::vector<uint8_t>(bytes.begin(), bytes.end())).ReadInfo().components, 1);
 }
 
 TEST_F(ImageFileWriting, JpegEntriesGiveOneGrayOrThreeColourComponentsAndEightBitEqualsTwentyFour) {
@@ -124,7 +132,7 @@ TEST_F(ImageFileWriting, JpegEntriesGiveOneGrayOrThreeColourComponentsAndEightBi
         f.ComboBoxBits.SetItemIndex(index);
         std::wstring name = dir / (L"J" + std::to_wstring(index));
         ASSERT_TRUE(f.SaveJpegFile({name}, f.ImageCurrent.Picture()));
-        ui::TJpegImage jpeg = ui::TJpegImage::LoadFromFile(name + L".JPG");
+        imagefile::TJpegImage jpeg = imagefile::TJpegImage::LoadFromFile(name + L".JPG");
         EXPECT_EQ(jpeg.ReadInfo().components, expected[index]);
         EXPECT_EQ(jpeg.Decode().Width(), 33);
     }
@@ -182,7 +190,7 @@ TEST_P(FallbackToSecondName, WritesUnderTheSecondNameWithoutAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, FallbackToSecondName,
                          testing::Values(Fallback{Bmp, 6, L".BMP", false}, Fallback{Bmp, 0, L".BMP", false},
-                                         Fallback{Jpeg, 2, L".JPG", true}));
+                                         Fallback{Jpeg, 2, L".JPG", true}, Fallback{Png, 1, L".PNG", true}));
 
 // Any program chooses its window title; a title must not choose where the file goes.
 TEST_F(ImageFileWriting, ATitleThatLeadsOutOfTheRecordingFolderFallsBackOnTheStem) {
@@ -195,7 +203,8 @@ TEST_F(ImageFileWriting, ATitleThatLeadsOutOfTheRecordingFolderFallsBackOnTheSte
         int precision;
         const wchar_t* extension;
         bool keepsTitle;
-    } writers[] = {{Bmp, 6, L".BMP", false}, {Bmp, 0, L".BMP", false}, {Jpeg, 2, L".JPG", true}};
+    } writers[] = {
+        {Bmp, 6, L".BMP", false}, {Bmp, 0, L".BMP", false}, {Jpeg, 2, L".JPG", true}, {Png, 0, L".PNG", true}};
     for (const auto& w : writers) {
         StartWith(w.type, w.precision);
         form->EditFolder.SetText(rec);
@@ -270,7 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{Bmp, 0, false, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}.BMP\n"},
         Failure{Jpeg, 2, true,
                 L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}.JPG\n\nFileName 2 = {2}.JPG\n"},
-        Failure{Jpeg, 0, false, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}.JPG\n"}));
+        Failure{Jpeg, 0, false, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}.JPG\n"},
+        Failure{Png, 1, true,
+                L"次のファイル名で保存を試みましたが失敗しました。\n\nFileName 1 = {1}.PNG\n\nFileName 2 = {2}.PNG\n"},
+        Failure{Png, 0, false, L"次のファイル名で保存を試しましたが失敗しました。\n\nFileName = {1}.PNG\n"}));
 
 TEST_F(ImageFileWriting, ColourBmpFailureEmptiesTheTitleAndJpegFailureKeepsIt) {
     StartWith(Bmp, 6);
@@ -286,8 +298,8 @@ TEST_F(ImageFileWriting, ColourBmpFailureEmptiesTheTitleAndJpegFailureKeepsIt) {
 
 TEST_F(ImageFileWriting, EmptyPictureIsReportedAsAFailedSave) {
     testsupport::TempFolder out;
-    for (Type type : {Bmp, Jpeg})
-        for (int precision : {0, 2}) {
+    for (Type type : {Bmp, Jpeg, Png})
+        for (int precision : {0, 1, 2}) {
             StartWith(type, precision);
             form->ImageCurrent.Picture() = ui::TBitmap();
             testsupport::ShownMessages().clear();

@@ -100,9 +100,27 @@ TEST_F(RecordingControl, ThePrecisionKeepsItsMeaningAcrossATypeSwitch) {
     struct Case {
         int fromType, fromBits, toType, toBits;
     } cases[] = {
-        {0, 0, 1, 0}, {0, 3, 1, 1}, {0, 6, 1, 2}, {0, 1, 1, 0},   {0, 7, 1, 0},  {0, -1, 1, 0},
-        {1, 0, 0, 0}, {1, 1, 0, 3}, {1, 2, 0, 6}, {1, -1, 0, -1}, {0, 6, 0, -1},  // BMP to BMP: index 6 is no JPEG
-                                                                                  // index
+        {0, 0, 1, 0},
+        {0, 3, 1, 1},
+        {0, 6, 1, 2},
+        {0, 1, 1, 0},
+        {0, 7, 1, 0},
+        {0, -1, 1, 0},
+        {1, 0, 0, 0},
+        {1, 1, 0, 3},
+        {1, 2, 0, 6},
+        {1, -1, 0, -1},
+        {0, 6, 0, -1},  // BMP to BMP: index 6 is no JPEG
+                        // index
+        // PNG's list goes by the entries' names; full colour where it has no such entry.
+        {0, 6, 2, 1},
+        {0, 0, 2, 0},
+        {0, 3, 2, 1},
+        {1, 0, 2, 0},
+        {2, 1, 0, 6},
+        {2, 0, 0, 0},
+        {2, 1, 1, 2},
+        {2, 0, 1, 0},
     };
     for (const auto& c : cases) {
         f.ComboBoxType.SetItemIndex(c.fromType);
@@ -111,7 +129,7 @@ TEST_F(RecordingControl, ThePrecisionKeepsItsMeaningAcrossATypeSwitch) {
         f.ComboBoxType.SetItemIndex(c.toType);
         f.ComboBoxTypeChange();
         EXPECT_EQ(f.ComboBoxBits.ItemIndex(), c.toBits) << c.fromType << "/" << c.fromBits << " -> " << c.toType;
-        EXPECT_EQ(f.ComboBoxBits.Count(), c.toType == 0 ? 8 : 3);
+        EXPECT_EQ(f.ComboBoxBits.Count(), c.toType == 0 ? 8 : c.toType == 1 ? 3 : 2);
     }
     f.ComboBoxType.SetItemIndex(1);
     f.ComboBoxTypeChange();

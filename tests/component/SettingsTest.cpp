@@ -130,3 +130,21 @@ TEST_F(Settings, AnUnwritableSettingsFileIsReportedAndSystemResourcesAreStillRel
     EXPECT_FALSE(::IsWindow(wnd));
     EXPECT_NE(::GetClipboardViewer(), wnd);
 }
+
+TEST_F(Settings, EachSaveTypeLoadsItsListAndAnUnknownOneFallsBackToBmp) {
+    const struct {
+        const char* stored;
+        int type, precisions;
+        const wchar_t* writtenBack;
+    } cases[] = {{"0", 0, 8, L"0"},  {"1", 1, 3, L"1"},  {"2", 2, 2, L"2"},
+                 {"99", 0, 8, L"0"}, {"-1", 0, 8, L"0"}, {"x", 0, 8, L"0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteIni(IniPath(), std::string("[BITMAPSettings]\r\nSaveType=") + c.stored + "\r\n");
+        TVantorelForm& f = Start();
+        EXPECT_EQ(f.ComboBoxType.ItemIndex(), c.type);
+        EXPECT_EQ(f.ComboBoxBits.Count(), c.precisions);
+        Close();
+        EXPECT_EQ(ui::TIniFile(IniPath()).ReadString(L"BITMAPSettings", L"SaveType", L""), c.writtenBack);
+    }
+}

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "component/CaptureTestSupport.h"
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
 #include "support/MainFormFixture.h"
 #include "ui/Clipboard.h"
-#include "ui/Jpeg.h"
 #include "ui/Text.h"
 
 using testsupport::FileExists;
@@ -21,11 +21,11 @@ ui::TBitmap Plain(uint32_t colour, int width = 20, int height = 10) {
 }
 
 void WriteBmp(const std::wstring& path, uint32_t colour) {
-    recording::WriteBmpFile(path, Plain(colour), recording::BmpFormat::Bits24);
+    imagefile::WriteBmpFile(path, Plain(colour), imagefile::BmpFormat::Bits24);
 }
 
 void WriteJpeg(const std::wstring& path, uint32_t colour) {
-    ui::TJpegImage::Compress(Plain(colour), false).SaveToFile(path);
+    imagefile::TJpegImage::Compress(Plain(colour), false).SaveToFile(path);
 }
 
 bool Near(uint32_t a, uint32_t b) {  // JPEG moves colours a little
@@ -138,7 +138,7 @@ TEST_F(Viewer, AFileThatIsNoPictureGivesTheErrorBoxAndTheProgramGoesOn) {
     TVantorelForm& f = StartWithRecordings();
     testsupport::WriteFileBytes(Folder() + L"zz.txt", "not a picture");
     ViewerCommand();
-    ChooseFilter(3);  // all files: the text file is the last one, and is shown
+    ChooseFilter(4);  // all files: the text file is the last one, and is shown
     ASSERT_EQ(f.SHListView1.Count(), 4);
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_NE(ShownMessages()[0].text.find(L"zz.txt"), std::wstring::npos);

@@ -7,9 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Png.h"
 #include "support/AppProcess.h"
 #include "support/ChainViewer.h"
-#include "recording/BmpWriter.h"
 #include "support/TestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
@@ -227,7 +228,7 @@ TEST_F(RecordingEndToEnd, AKillWhileALargeImageIsWrittenLeavesNoPartOfItUnderARe
 TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {
     auto app = StartRecording();
     const std::wstring picture = dir / L"x11.bmp";
-    recording::WriteBmpFile(picture, Picture(1), recording::BmpFormat::Bits24);
+    imagefile::WriteBmpFile(picture, Picture(1), imagefile::BmpFormat::Bits24);
     if (!testsupport::CopyInX11Program(picture, L"image/bmp")) GTEST_SKIP() << "needs Wine and xclip";
     ASSERT_TRUE(WaitForImage(0, 1));
     // The bridge announces it twice; a second file would come within this time.
@@ -239,6 +240,21 @@ TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy)
     ASSERT_TRUE(WaitForImage(1, 1));
     testsupport::PumpFor(1500);
     EXPECT_EQ(FileCount(), 2);
+    ASSERT_EQ(app->Close(), 0);
+}
+
+TEST_F(RecordingEndToEnd, APngCopiedInAnX11ProgramIsRecordedAsItsOwnBytes) {
+    testsupport::WriteFileBytes(dir / L"Vantorel.INI", "[BITMAPSettings]\r\nBitmapDirectory=" + ui::ToAnsi(Folder()) +
+                                                           "\r\nSaveType=2\r\nBitmapBits=1\r\nHide=0\r\n");
+    auto app = StartRecording();
+    const std::vector<uint8_t> encoded = imagefile::EncodePng(Picture(3), imagefile::PngFormat::Rgb24);
+    const std::string png(encoded.begin(), encoded.end());
+    testsupport::WriteFileBytes(dir / L"x11.png", png);
+    if (!testsupport::CopyInX11Program(dir / L"x11.png", L"image/png")) GTEST_SKIP() << "needs Wine and xclip";
+    const std::wstring recorded = Folder() + L"Image_00000.PNG";
+    ASSERT_TRUE(
+        testsupport::PumpUntil([&] { return testsupport::ReadFileBytes(recorded).size() >= png.size(); }, 10000));
+    EXPECT_EQ(testsupport::ReadFileBytes(recorded), png);
     ASSERT_EQ(app->Close(), 0);
 }
 
@@ -311,6 +327,6 @@ TEST_F(RecordingEndToEnd, CtrlAltVShowsTheLastRecordedImageOnTheViewerPage) {
         ui::WindowDC screen(nullptr);
         shot.CopyFrom(screen.get(), 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     }
-    recording::WriteBmpFile(std::wstring(VANTOREL_BIN_DIR) + L"\\viewer-page.bmp", shot, recording::BmpFormat::Bits24);
+    imagefile::WriteBmpFile(std::wstring(VANTOREL_BIN_DIR) + L"\\viewer-page.bmp", shot, imagefile::BmpFormat::Bits24);
     ASSERT_EQ(app->Close(), 0);
 }

@@ -1,9 +1,9 @@
 #include "PrintFixture.h"
 
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/Jpeg.h"
+#include "imagefile/PictureFile.h"
 #include "ui/Folders.h"
-#include "ui/Jpeg.h"
-#include "ui/PictureFile.h"
 
 ui::TBitmap Filled(int width, int height, COLORREF colour) {
     ui::TBitmap picture(width, height);
@@ -38,10 +38,10 @@ void PrintFixture::TearDown() {
 
 void PrintFixture::WritePicture(const std::wstring& name, int width, int height, COLORREF colour) const {
     ui::TBitmap picture = Filled(width, height, colour);
-    if (ui::NamedAsJpeg(name)) {
-        ui::TJpegImage::Compress(picture, false, 100).SaveToFile(dir / name);
+    if (imagefile::TypeOfName(name) == imagefile::ImageType::Jpeg) {
+        imagefile::TJpegImage::Compress(picture, false, 100).SaveToFile(dir / name);
     } else {
-        recording::WriteBmpFile(dir / name, picture, recording::BmpFormat::Bits24);
+        imagefile::WriteBmpFile(dir / name, picture, imagefile::BmpFormat::Bits24);
     }
 }
 

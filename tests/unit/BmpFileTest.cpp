@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpFile.h"
+#include "imagefile/BmpWriter.h"
 #include "support/TestSupport.h"
-#include "ui/BmpFile.h"
 #include "ui/Exception.h"
 
 namespace {
@@ -18,9 +18,9 @@ ui::TBitmap Stripes() {
     return picture;
 }
 
-std::vector<uint8_t> FileOf(const ui::TBitmap& picture, recording::BmpFormat format) {
+std::vector<uint8_t> FileOf(const ui::TBitmap& picture, imagefile::BmpFormat format) {
     testsupport::TempFolder dir;
-    recording::WriteBmpFile(dir / L"a.bmp", picture, format);
+    imagefile::WriteBmpFile(dir / L"a.bmp", picture, format);
     std::string bytes = testsupport::ReadFileBytes(dir / L"a.bmp");
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
@@ -34,7 +34,7 @@ void Put(std::vector<uint8_t>& file, size_t offset, T value) {
 
 TEST(BmpFile, EveryDepthTheWritersMakeReadsBack) {
     for (int format = 1; format <= 7; ++format) {
-        ui::TBitmap read = ui::DecodeBmp(FileOf(Stripes(), static_cast<recording::BmpFormat>(format)), L"a.bmp");
+        ui::TBitmap read = imagefile::DecodeBmp(FileOf(Stripes(), static_cast<imagefile::BmpFormat>(format)), L"a.bmp");
         ASSERT_EQ(read.Width(), 13) << format;
         ASSERT_EQ(read.Height(), 7) << format;
         EXPECT_EQ(read.Pixel(0, 0), 0x000000u) << format;
@@ -43,8 +43,8 @@ TEST(BmpFile, EveryDepthTheWritersMakeReadsBack) {
 }
 
 TEST(BmpFile, FilesThatLieAreErrorsNamingTheFile) {
-    const std::vector<uint8_t> good = FileOf(Stripes(), recording::BmpFormat::Bits24);
-    const std::vector<uint8_t> eight = FileOf(Stripes(), recording::BmpFormat::Bits8);
+    const std::vector<uint8_t> good = FileOf(Stripes(), imagefile::BmpFormat::Bits24);
+    const std::vector<uint8_t> eight = FileOf(Stripes(), imagefile::BmpFormat::Bits8);
     auto changed = [](std::vector<uint8_t> file, auto change) {
         change(file);
         return file;
@@ -75,7 +75,7 @@ TEST(BmpFile, FilesThatLieAreErrorsNamingTheFile) {
     };
     for (const auto& c : cases) {
         try {
-            ui::DecodeBmp(c.file, L"x.BMP");
+            imagefile::DecodeBmp(c.file, L"x.BMP");
             ADD_FAILURE() << c.name << ": no error";
         } catch (const ui::Exception& e) {
             EXPECT_NE(e.Message().find(L"x.BMP"), std::wstring::npos) << c.name;
@@ -101,7 +101,7 @@ TEST(BmpFile, BitfieldMasksAfterAHeaderOf41To51BytesAreRead) {
         Put<DWORD>(file, 58, 0x0000FF00);
         Put<DWORD>(file, 62, 0x00FF0000);
         for (size_t at = offBits; at < file.size(); at += 4) Put<DWORD>(file, at, 0x00332211);
-        ui::TBitmap read = ui::DecodeBmp(file, L"x.BMP");
+        ui::TBitmap read = imagefile::DecodeBmp(file, L"x.BMP");
         ASSERT_EQ(read.Width(), 2) << headerSize;
         EXPECT_EQ(read.Pixel(0, 0), 0x112233u) << headerSize;
         EXPECT_EQ(read.Pixel(1, 1), 0x112233u) << headerSize;

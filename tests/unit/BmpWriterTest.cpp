@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "recording/BmpWriter.h"
-#include "recording/BmpWriterPalette.h"
+#include "imagefile/BmpWriter.h"
+#include "imagefile/BmpWriterPalette.h"
+#include "imagefile/Jpeg.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
-#include "ui/Jpeg.h"
 #include "unit/BmpFileParser.h"
 
-using recording::BmpFormat;
+using imagefile::BmpFormat;
 using testbmp::Rgb;
 
 namespace {
@@ -34,7 +34,7 @@ ui::TBitmap MixedPicture(int width = 37, int height = 5) {
 
 testbmp::BmpFile WriteAndParse(const ui::TBitmap& picture, BmpFormat format) {
     testsupport::TempFolder dir;
-    recording::WriteBmpFile(dir / L"p.BMP", picture, format);
+    imagefile::WriteBmpFile(dir / L"p.BMP", picture, format);
     std::string bytes = testsupport::ReadFileBytes(dir / L"p.BMP");
     testbmp::BmpFile file = testbmp::ParseBmp(bytes);
     EXPECT_EQ(file.fileSize, bytes.size());
@@ -189,12 +189,12 @@ TEST(NearestColour, AgreesWithTheSlowSearchForEveryTable) {
     const std::vector<uint32_t> colours = TestColours();
     for (const auto& table : tables) {
         SCOPED_TRACE(table.size());
-        recording::TNearestColour nearest(Quads(table));
+        imagefile::TNearestColour nearest(Quads(table));
         // One by one, and as rows (the wide path, with the cells already known).
         std::vector<uint8_t> rowIndices(colours.size());
         for (size_t i = 0; i < colours.size(); ++i)
             ASSERT_EQ(nearest.IndexOf(colours[i]), SlowNearest(table, RgbOf(colours[i]))) << std::hex << colours[i];
-        recording::TNearestColour fresh(Quads(table));
+        imagefile::TNearestColour fresh(Quads(table));
         fresh.Indices(colours.data(), rowIndices.data(), static_cast<int>(colours.size()));
         for (size_t i = 0; i < colours.size(); ++i)
             ASSERT_EQ(rowIndices[i], SlowNearest(table, RgbOf(colours[i]))) << std::hex << colours[i];
@@ -222,9 +222,9 @@ TEST(BmpWriter, LowColourFilesHoldTheNearestTableColourOfEveryPixel) {
 
 TEST(BmpWriter, GrayFileHasTheQuantisersLevelsAsItsTable) {
     ui::TBitmap picture = MixedPicture(64, 48);
-    ui::TGrayImage gray = ui::TJpegImage::Compress(picture, false).DecodeGray8();
+    imagefile::TGrayImage gray = imagefile::TJpegImage::Compress(picture, false).DecodeGray8();
     testsupport::TempFolder dir;
-    recording::WriteGrayBmpFile(dir / L"g.BMP", gray);
+    imagefile::WriteGrayBmpFile(dir / L"g.BMP", gray);
     testbmp::BmpFile file = testbmp::ParseBmp(testsupport::ReadFileBytes(dir / L"g.BMP"));
     EXPECT_EQ(file.bitCount, 8);
     EXPECT_EQ(file.height, 48);
@@ -240,16 +240,16 @@ TEST(BmpWriter, GrayFileHasTheQuantisersLevelsAsItsTable) {
 TEST(BmpWriter, ReplacesAnExistingFile) {
     testsupport::TempFolder dir;
     testsupport::WriteFileBytes(dir / L"p.BMP", std::string(100000, 'x'));
-    recording::WriteBmpFile(dir / L"p.BMP", MixedPicture(), BmpFormat::Bits24);
+    imagefile::WriteBmpFile(dir / L"p.BMP", MixedPicture(), BmpFormat::Bits24);
     std::string bytes = testsupport::ReadFileBytes(dir / L"p.BMP");
     EXPECT_EQ(testbmp::ParseBmp(bytes).fileSize, bytes.size());
 }
 
 TEST(BmpWriter, FailuresAreExceptionsAndLeaveNoFile) {
     testsupport::TempFolder dir;
-    EXPECT_THROW(recording::WriteBmpFile(dir / L"missing\\p.BMP", MixedPicture(), BmpFormat::Bits24), ui::Exception);
-    EXPECT_THROW(recording::WriteBmpFile(dir / L"empty.BMP", ui::TBitmap(), BmpFormat::Bits24), ui::Exception);
-    EXPECT_THROW(recording::WriteGrayBmpFile(dir / L"gray.BMP", ui::TGrayImage{}), ui::Exception);
+    EXPECT_THROW(imagefile::WriteBmpFile(dir / L"missing\\p.BMP", MixedPicture(), BmpFormat::Bits24), ui::Exception);
+    EXPECT_THROW(imagefile::WriteBmpFile(dir / L"empty.BMP", ui::TBitmap(), BmpFormat::Bits24), ui::Exception);
+    EXPECT_THROW(imagefile::WriteGrayBmpFile(dir / L"gray.BMP", imagefile::TGrayImage{}), ui::Exception);
     EXPECT_FALSE(testsupport::FileExists(dir / L"empty.BMP"));
     EXPECT_FALSE(testsupport::FileExists(dir / L"gray.BMP"));
 }

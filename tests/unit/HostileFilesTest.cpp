@@ -11,9 +11,9 @@
 #include <functional>
 #include <thread>
 
+#include "imagefile/PictureFile.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
-#include "ui/PictureFile.h"
 #include "unit/JpegFixtures.h"
 
 namespace {
@@ -126,7 +126,7 @@ TEST(HostileFiles, AreRefusedWithinASecondAndWithoutTheirClaimedMemory) {
         bool refused = false;
         Cost cost = Measure([&] {
             try {
-                ui::LoadPictureFile(path);
+                imagefile::LoadPictureFile(path, RGB(255, 255, 255));
             } catch (const ui::Exception& e) {
                 refused = e.Message().find(path) != std::wstring::npos;
             }

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "imagefile/Jpeg.h"
 #include "support/TestSupport.h"
 #include "unit/JpegFixtures.h"
 #include "ui/Exception.h"
-#include "ui/Jpeg.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ bool Has(const std::vector<int>& codes, int code) { return std::find(codes.begin
 
 TEST(Jpeg, ColourFileIsBaselineJfifWithThreeComponentsAndDecodesClose) {
     ui::TBitmap picture = ScreenLikePicture();
-    ui::TJpegImage jpeg = ui::TJpegImage::Compress(picture, false);
+    imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(picture, false);
     const std::vector<uint8_t>& data = jpeg.Data();
     ASSERT_GT(data.size(), 20u);
     EXPECT_EQ(data[0], 0xFF);
@@ -68,7 +68,7 @@ TEST(Jpeg, ColourFileIsBaselineJfifWithThreeComponentsAndDecodesClose) {
 
 TEST(Jpeg, GrayFileHasOneComponentAndDecodesToTheLuminance) {
     ui::TBitmap picture = ScreenLikePicture();
-    ui::TJpegImage jpeg = ui::TJpegImage::Compress(picture, true);
+    imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(picture, true);
     EXPECT_EQ(jpeg.ReadInfo().components, 1);
     ui::TBitmap decoded = jpeg.Decode();
     for (int y = 0; y < picture.Height(); ++y)
@@ -82,7 +82,7 @@ TEST(Jpeg, GrayFileHasOneComponentAndDecodesToTheLuminance) {
 
 TEST(Jpeg, Gray8DecodingGivesAtMost236EvenLevelsAndTheLuminance) {
     ui::TBitmap picture = ScreenLikePicture();
-    ui::TGrayImage gray = ui::TJpegImage::Compress(picture, false).DecodeGray8();
+    imagefile::TGrayImage gray = imagefile::TJpegImage::Compress(picture, false).DecodeGray8();
     ASSERT_EQ(gray.width, picture.Width());
     ASSERT_EQ(gray.height, picture.Height());
     EXPECT_EQ(gray.stride % 4, 0u);
@@ -106,17 +106,19 @@ TEST(Jpeg, Gray8DecodingGivesAtMost236EvenLevelsAndTheLuminance) {
 
 TEST(Jpeg, SavesAndLoadsTheCompressedBytes) {
     testsupport::TempFolder dir;
-    ui::TJpegImage jpeg = ui::TJpegImage::Compress(ScreenLikePicture(), false);
+    imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(ScreenLikePicture(), false);
     jpeg.SaveToFile(dir / L"a.JPG");
-    EXPECT_EQ(ui::TJpegImage::LoadFromFile(dir / L"a.JPG").Data(), jpeg.Data());
+    EXPECT_EQ(imagefile::TJpegImage::LoadFromFile(dir / L"a.JPG").Data(), jpeg.Data());
     EXPECT_THROW(jpeg.SaveToFile(dir / L"missing\\a.JPG"), ui::Exception);
-    EXPECT_THROW(ui::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
+    EXPECT_THROW(imagefile::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
 }
 
-TEST(Jpeg, EmptyPictureIsAnError) { EXPECT_THROW(ui::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception); }
+TEST(Jpeg, EmptyPictureIsAnError) {
+    EXPECT_THROW(imagefile::TJpegImage::Compress(ui::TBitmap(), false), ui::Exception);
+}
 
 TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
-    std::vector<uint8_t> good = ui::TJpegImage::Compress(ScreenLikePicture(), false).Data();
+    std::vector<uint8_t> good = imagefile::TJpegImage::Compress(ScreenLikePicture(), false).Data();
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
@@ -135,7 +137,7 @@ TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
          }()},
     };
     for (const Case& c : cases) {
-        ui::TJpegImage jpeg(c.data);
+        imagefile::TJpegImage jpeg(c.data);
         EXPECT_THROW(jpeg.Decode(), ui::Exception) << c.name;
         EXPECT_THROW(jpeg.DecodeGray8(), ui::Exception) << c.name;
         EXPECT_THROW(jpeg.ReadInfo(), ui::Exception) << c.name;
@@ -143,10 +145,10 @@ TEST(Jpeg, BadDataIsAnErrorNeverACrash) {
 }
 
 TEST(Jpeg, AFileCutShortInsideTheScanIsAnErrorNotAPaddedPicture) {
-    std::vector<uint8_t> data = ui::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
-    EXPECT_EQ(ui::TJpegImage(data).Decode().Width(), 400);
+    std::vector<uint8_t> data = imagefile::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
+    EXPECT_EQ(imagefile::TJpegImage(data).Decode().Width(), 400);
     data.resize(data.size() * 2 / 3);  // the library would fill the missing part with gray
-    EXPECT_THROW(ui::TJpegImage(data).Decode(), ui::Exception);
+    EXPECT_THROW(imagefile::TJpegImage(data).Decode(), ui::Exception);
 }
 
 TEST(Jpeg, CmykAndYcckFilesShowTheirColours) {
@@ -182,7 +184,7 @@ TEST(Jpeg, CmykAndYcckFilesShowTheirColours) {
                 jpeg_set_quality(&info, 95, TRUE);
             });
         ui::TBitmap decoded;
-        ASSERT_NO_THROW(decoded = ui::TJpegImage(data).Decode()) << kind.name;
+        ASSERT_NO_THROW(decoded = imagefile::TJpegImage(data).Decode()) << kind.name;
         ASSERT_EQ(decoded.Width(), kWidth);
         for (int i = 0; i < 8; ++i) {
             uint32_t got = decoded.Pixel(i * kBlock + kBlock / 2, kHeight / 2);
@@ -194,8 +196,8 @@ TEST(Jpeg, CmykAndYcckFilesShowTheirColours) {
 }
 
 TEST(Jpeg, HarmlessWarningsStillShowTheWholePicture) {
-    const std::vector<uint8_t> good = ui::TJpegImage::Compress(ScreenLikePicture(), false).Data();
-    const ui::TBitmap expected = ui::TJpegImage(good).Decode();
+    const std::vector<uint8_t> good = imagefile::TJpegImage::Compress(ScreenLikePicture(), false).Data();
+    const ui::TBitmap expected = imagefile::TJpegImage(good).Decode();
     auto inserted = [&](size_t at, std::vector<uint8_t> bytes) {
         std::vector<uint8_t> d = good;
         d.insert(d.begin() + static_cast<long>(at), bytes.begin(), bytes.end());
@@ -226,19 +228,19 @@ TEST(Jpeg, HarmlessWarningsStillShowTheWholePicture) {
     };
     for (const Case& c : cases) {
         ui::TBitmap decoded;
-        ASSERT_NO_THROW(decoded = ui::TJpegImage(c.data).Decode()) << c.name;
+        ASSERT_NO_THROW(decoded = imagefile::TJpegImage(c.data).Decode()) << c.name;
         EXPECT_TRUE(ui::SamePixels(decoded, expected)) << c.name;
     }
 }
 
 TEST(Jpeg, DamagedScanDataIsAnError) {
-    std::vector<uint8_t> data = ui::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
+    std::vector<uint8_t> data = imagefile::TJpegImage::Compress(ScreenLikePicture(400, 300), false).Data();
     size_t middle = data.size() / 2;
     while (data[middle - 1] == 0xFF || data[middle] == 0xFF) ++middle;
     data[middle] = 0xFF;  // a restart marker where coded data should be
     data[middle + 1] = 0xD3;
     try {
-        ui::TJpegImage(data).Decode();
+        imagefile::TJpegImage(data).Decode();
         ADD_FAILURE() << "no error";
     } catch (const ui::Exception& e) {
         EXPECT_NE(e.Message().find(L"壊れています"), std::wstring::npos);

@@ -1,4 +1,4 @@
-#include "recording/BmpWriterPalette.h"
+#include "imagefile/BmpWriterPalette.h"
 
 #include <immintrin.h>
 
@@ -9,7 +9,7 @@
 
 #include "ui/Exception.h"
 
-namespace recording {
+namespace imagefile {
 
 namespace {
 
@@ -261,4 +261,4 @@ void PackNibbles(const uint8_t* indices, uint8_t* out, int width) {
     if (width % 2) out[pairs] = static_cast<uint8_t>(indices[width - 1] << 4);
 }
 
-}  // namespace recording
+}  // namespace imagefile

@@ -1,4 +1,4 @@
-#include "ui/BmpFile.h"
+#include "imagefile/BmpFile.h"
 
 #include <windows.h>
 
@@ -10,7 +10,14 @@
 #include "ui/FileIO.h"
 #include "ui/Handles.h"
 
-namespace ui {
+namespace imagefile {
+
+using ui::ReadWholeFile;
+using ui::SelectObjectScope;
+using ui::UniqueDC;
+using ui::UniqueFile;
+using ui::UniqueKernelHandle;
+using ui::UniqueMappedView;
 
 namespace {
 
@@ -183,4 +190,4 @@ TBitmap ReadBmpFile(const std::wstring& path) {
     return DecodeBmp(file, path);
 }
 
-}  // namespace ui
+}  // namespace imagefile

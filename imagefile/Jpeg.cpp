@@ -1,4 +1,4 @@
-#include "ui/Jpeg.h"
+#include "imagefile/Jpeg.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -12,7 +12,10 @@
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
 
-namespace ui {
+namespace imagefile {
+
+using ui::ReadWholeFile;
+using ui::WriteWholeFile;
 
 namespace {
 
@@ -250,4 +253,4 @@ TGrayImage TJpegImage::DecodeGray8() const {
     return image;
 }
 
-}  // namespace ui
+}  // namespace imagefile

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Bitmap.h"
+#include "imagefile/ImageFile.h"
 
-namespace ui {
+namespace imagefile {
 
 // An 8-bit indexed picture whose colour table holds gray levels only.
 struct TGrayImage {
@@ -52,4 +52,4 @@ private:
     std::vector<uint8_t> data_;
 };
 
-}  // namespace ui
+}  // namespace imagefile

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Bitmap.h"
+#include "imagefile/ImageFile.h"
 
-namespace ui {
+namespace imagefile {
 
 // Throws ui::Exception naming the file when it is not a bitmap file it can show.
 TBitmap ReadBmpFile(const std::wstring& path);
@@ -18,4 +18,4 @@ inline TBitmap DecodeBmp(const std::vector<uint8_t>& file, const std::wstring& n
     return DecodeBmp(file.data(), file.size(), name);
 }
 
-}  // namespace ui
+}  // namespace imagefile

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace recording {
+namespace imagefile {
 
 class TNearestColour {
 public:
@@ -47,4 +47,4 @@ void BlackWhiteBits(const uint32_t* pixels, uint8_t* out, int width);
 // Pairs of 4-bit indices in a byte, the left one in the top half; an odd last one alone.
 void PackNibbles(const uint8_t* indices, uint8_t* out, int width);
 
-}  // namespace recording
+}  // namespace imagefile

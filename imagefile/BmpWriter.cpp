@@ -1,15 +1,15 @@
-#include "recording/BmpWriter.h"
+#include "imagefile/BmpWriter.h"
 
 #include <tmmintrin.h>
 
 #include <cstring>
 #include <vector>
 
-#include "recording/BmpWriterPalette.h"
+#include "imagefile/BmpWriterPalette.h"
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
 
-namespace recording {
+namespace imagefile {
 
 namespace {
 
@@ -208,7 +208,7 @@ void WriteBmpFile(ui::TFileWriter& file, const ui::TBitmap& picture, BmpFormat f
     }
 }
 
-void WriteGrayBmpFile(ui::TFileWriter& file, const ui::TGrayImage& image) {
+void WriteGrayBmpFile(ui::TFileWriter& file, const TGrayImage& image) {
     if (image.stride != RowBytes(image.width, 8) || image.indices.size() < image.stride * image.height ||
         image.grayLevels.empty() || image.grayLevels.size() > 256)
         throw ui::Exception(L"グレースケール画像が不正です");
@@ -225,10 +225,10 @@ void WriteBmpFile(const std::wstring& path, const ui::TBitmap& picture, BmpForma
     file.Commit();
 }
 
-void WriteGrayBmpFile(const std::wstring& path, const ui::TGrayImage& image) {
+void WriteGrayBmpFile(const std::wstring& path, const TGrayImage& image) {
     ui::TFileWriter file(path);
     WriteGrayBmpFile(file, image);
     file.Commit();
 }
 
-}  // namespace recording
+}  // namespace imagefile

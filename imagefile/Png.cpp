@@ -1,0 +1,218 @@
+#include "imagefile/Png.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <libdeflate.h>
+#include <spng.h>
+
+#include "ui/FileIO.h"
+
+namespace imagefile {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// libdeflate's level 4 with the Paeth filter on every row: within a few per cent of libpng's
+// default size on screen pictures, at a fraction of its time.
+constexpr int kDeflateLevel = 4;
+constexpr uint8_t kPaethFilter = 4;
+constexpr uint32_t kMaxChunkData = uint32_t{1} << 30;
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+    PutBigEndian(out, static_cast<uint32_t>(size));
+    const size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    PutBigEndian(out, libdeflate_crc32(0, out.data() + typeAt, size + 4));
+}
+
+// Pixels 0x??RRGGBB as the bytes of a PNG row.
+void PackRow(const uint32_t* pixels, int width, PngFormat format, uint8_t* out) {
+    if (format == PngFormat::Gray8) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = pixels[x];
+            out[x] = static_cast<uint8_t>((77 * (p >> 16 & 0xFF) + 150 * (p >> 8 & 0xFF) + 29 * (p & 0xFF) + 128) >> 8);
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x, out += 3) {
+        uint32_t p = pixels[x];
+        out[0] = static_cast<uint8_t>(p >> 16);
+        out[1] = static_cast<uint8_t>(p >> 8);
+        out[2] = static_cast<uint8_t>(p);
+    }
+}
+
+inline int PaethPredictor(int a, int b, int c) {
+    int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// `bpp` bytes a pixel; the row above is all zero for the first row.
+void PaethRow(const uint8_t* row, const uint8_t* above, uint8_t* out, size_t size, size_t bpp) {
+    for (size_t i = 0; i < bpp && i < size; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
+    for (size_t i = bpp; i < size; ++i)
+        out[i] = static_cast<uint8_t>(row[i] - PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
+}
+
+// The filtered rows, each led by its filter type, as the zlib stream holds them.
+std::vector<uint8_t> FilteredRows(const TBitmap& picture, PngFormat format) {
+    const size_t bpp = format == PngFormat::Gray8 ? 1 : 3;
+    const size_t rowBytes = static_cast<size_t>(picture.Width()) * bpp;
+    std::vector<uint8_t> filtered((rowBytes + 1) * picture.Height());
+    std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
+    for (int y = 0; y < picture.Height(); ++y) {
+        PackRow(picture.Pixels() + static_cast<size_t>(y) * picture.Width(), picture.Width(), format, row.data());
+        uint8_t* out = filtered.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        out[0] = kPaethFilter;
+        PaethRow(row.data(), above.data(), out + 1, rowBytes, bpp);
+        std::swap(row, above);
+    }
+    return filtered;
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& data) {
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor) throw Exception(L"PNG の圧縮に使うメモリが足りません");
+    std::vector<uint8_t> out(libdeflate_zlib_compress_bound(compressor.get(), data.size()));
+    size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+    if (size == 0) throw Exception(L"PNG に圧縮できません");
+    out.resize(size);
+    return out;
+}
+
+std::vector<uint8_t> HeaderData(const TBitmap& picture, PngFormat format) {
+    std::vector<uint8_t> ihdr;
+    PutBigEndian(ihdr, static_cast<uint32_t>(picture.Width()));
+    PutBigEndian(ihdr, static_cast<uint32_t>(picture.Height()));
+    const uint8_t colourType = format == PngFormat::Gray8 ? 0 : 2;
+    ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});  // depth, colour type, deflate, filters, no interlacing
+    return ihdr;
+}
+
+// --- reading ---
+
+struct ContextDeleter {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+using UniqueContext = std::unique_ptr<spng_ctx, ContextDeleter>;
+
+[[noreturn]] void NotAPng(const std::wstring& name, int error) {
+    std::wstring text = L"ファイル " + name + L" は PNG として読めません";
+    if (error != 0) {
+        text += L"\n";
+        for (const char* c = spng_strerror(error); *c; ++c) text.push_back(static_cast<unsigned char>(*c));
+    }
+    throw Exception(text);
+}
+
+// Ancillary chunks (text, colour profiles) are bounded too, so no part of a file can ask
+// for more memory than its picture.
+constexpr size_t kChunkLimit = size_t{16} << 20;
+
+// RGBA from the decoder, in place, to BGRX over the background.
+void BlendOver(uint32_t* pixels, size_t count, COLORREF background) {
+    const uint32_t br = GetRValue(background), bg = GetGValue(background), bb = GetBValue(background);
+    auto* bytes = reinterpret_cast<uint8_t*>(pixels);
+    for (size_t i = 0; i < count; ++i, bytes += 4) {
+        uint32_t r = bytes[0], g = bytes[1], b = bytes[2], a = bytes[3];
+        if (a != 255) {
+            r = (r * a + br * (255 - a) + 127) / 255;
+            g = (g * a + bg * (255 - a) + 127) / 255;
+            b = (b * a + bb * (255 - a) + 127) / 255;
+        }
+        pixels[i] = r << 16 | g << 8 | b;
+    }
+}
+
+}  // namespace
+
+bool IsPngFormat(int value) {
+    return value == static_cast<int>(PngFormat::Gray8) || value == static_cast<int>(PngFormat::Rgb24);
+}
+
+std::vector<uint8_t> EncodePng(const TBitmap& picture, PngFormat format) {
+    if (picture.Empty()) throw Exception(L"空の画像は保存できません");
+    std::vector<uint8_t> compressed = ZlibCompress(FilteredRows(picture, format));
+    std::vector<uint8_t> file(std::begin(kSignature), std::end(kSignature));
+    file.reserve(compressed.size() + 64);
+    std::vector<uint8_t> ihdr = HeaderData(picture, format);
+    AppendChunk(file, "IHDR", ihdr.data(), ihdr.size());
+    for (size_t at = 0; at < compressed.size(); at += kMaxChunkData)
+        AppendChunk(file, "IDAT", compressed.data() + at, std::min<size_t>(kMaxChunkData, compressed.size() - at));
+    AppendChunk(file, "IEND", nullptr, 0);
+    return file;
+}
+
+void WritePngFile(const std::wstring& path, const TBitmap& picture, PngFormat format) {
+    std::vector<uint8_t> file = EncodePng(picture, format);
+    ui::WriteWholeFile(path, file.data(), file.size());
+}
+
+bool HasPngSignature(const uint8_t* data, size_t size) {
+    return size >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
+}
+
+size_t PngFileLength(const uint8_t* data, size_t size) {
+    if (!HasPngSignature(data, size)) return size;
+    size_t at = sizeof(kSignature);
+    while (size - at >= 12) {
+        const uint32_t length =
+            uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+        if (length > size - at - 12) break;
+        const size_t end = at + 12 + length;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return end;
+        at = end;
+    }
+    return size;
+}
+
+TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, COLORREF background) {
+    if (!HasPngSignature(data, size)) NotAPng(name, 0);
+    UniqueContext context(spng_ctx_new(0));
+    if (!context) NotAPng(name, SPNG_EMEM);
+    spng_ctx* ctx = context.get();
+    spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+    spng_set_chunk_limits(ctx, kChunkLimit, kChunkLimit);
+    if (int e = spng_set_png_buffer(ctx, data, size)) NotAPng(name, e);
+    spng_ihdr ihdr{};
+    if (int e = spng_get_ihdr(ctx, &ihdr)) NotAPng(name, e);
+    if (ihdr.width == 0 || ihdr.height == 0 || uint64_t{ihdr.width} * ihdr.height > kMaxPngPixels ||
+        ihdr.width > INT32_MAX || ihdr.height > INT32_MAX)
+        throw Exception(L"ファイル " + name + L" の画像は大きすぎて表示できません (" + std::to_wstring(ihdr.width) +
+                        L" x " + std::to_wstring(ihdr.height) + L")");
+    size_t decodedSize = 0;
+    if (int e = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &decodedSize)) NotAPng(name, e);
+
+    TBitmap picture;
+    try {
+        picture.SetSize(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    } catch (const Exception& e) {
+        throw Exception(L"ファイル " + name + L": " + e.Message());
+    }
+    // RGBA has the size of the picture's own pixels: decoded straight into them.
+    const size_t count = static_cast<size_t>(picture.Width()) * picture.Height();
+    if (decodedSize != count * 4) NotAPng(name, 0);
+    if (int e = spng_decode_image(ctx, picture.Pixels(), decodedSize, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS))
+        NotAPng(name, e);
+    BlendOver(picture.Pixels(), count, background);
+    return picture;
+}
+
+TBitmap ReadPngFile(const std::wstring& path, COLORREF background) {
+    std::vector<uint8_t> file = ui::ReadWholeFile(path);
+    return DecodePng(file.data(), file.size(), path, background);
+}
+
+}  // namespace imagefile
