@@ -1,7 +1,8 @@
 #pragma once
-// PNG files. Written with libdeflate behind our own row filter and chunk framing: on screen
-// pictures that is several times faster than libpng or libspng through zlib at about the
-// size of libpng's default (bench/bench_png.cpp measures both). Read through libspng, which
+// PNG files. Written with libdeflate behind our own row filter and chunk framing. On screen
+// pictures that runs at 0.5 to 1.5 times the speed of libpng at zlib's default level, with
+// files about 3 % larger on desktop pictures and 23 to 57 % larger on pages of text
+// (bench/bench_png.cpp measures both). Read through libspng, which
 // checks every CRC, bounds what it inflates by what the header states, and turns every
 // depth, palette, transparency and interlacing into 8-bit RGBA.
 #include <windows.h>
