@@ -7,7 +7,7 @@
 
 #include "imagefile/Png.h"
 #include "support/MainFormFixture.h"
-#include "support/PdfPrinter.h"
+#include "support/TestSupport.h"
 #include "ui/Clipboard.h"
 
 using testsupport::ReadFileBytes;
@@ -17,7 +17,7 @@ using testsupport::WriteFileBytes;
 
 namespace {
 
-std::string Quoted(const std::wstring& path) { return "'" + UnixPath(path) + "'"; }
+std::string Quoted(const std::wstring& path) { return testsupport::ShellQuoted(UnixPath(path)); }
 
 // Runs ImageMagick's convert; skips the test where it cannot run (not under Wine).
 bool Convert(const std::string& arguments) {

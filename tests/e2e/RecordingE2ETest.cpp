@@ -229,18 +229,22 @@ TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy)
     auto app = StartRecording();
     const std::wstring picture = dir / L"x11.bmp";
     imagefile::WriteBmpFile(picture, Picture(1), imagefile::BmpFormat::Bits24);
-    if (!testsupport::CopyInX11Program(picture, L"image/bmp")) GTEST_SKIP() << "needs Wine and xclip";
+    const auto first = testsupport::CopyInX11Program(picture, L"image/bmp");
+    if (!first) GTEST_SKIP() << "needs Wine and xclip";
     ASSERT_TRUE(WaitForImage(0, 1));
     // The bridge announces it twice; a second file would come within this time.
     testsupport::PumpFor(1500);
     EXPECT_EQ(FileCount(), 1);
 
     // Copying the same picture again is a new copy and a new file.
-    ASSERT_TRUE(testsupport::CopyInX11Program(picture, L"image/bmp"));
+    const auto second = testsupport::CopyInX11Program(picture, L"image/bmp");
+    ASSERT_TRUE(second);
     ASSERT_TRUE(WaitForImage(1, 1));
     testsupport::PumpFor(1500);
     EXPECT_EQ(FileCount(), 2);
     ASSERT_EQ(app->Close(), 0);
+    EXPECT_TRUE(first->End());
+    EXPECT_TRUE(second->End());
 }
 
 TEST_F(RecordingEndToEnd, APngCopiedInAnX11ProgramIsRecordedAsItsOwnBytes) {
@@ -250,12 +254,14 @@ TEST_F(RecordingEndToEnd, APngCopiedInAnX11ProgramIsRecordedAsItsOwnBytes) {
     const std::vector<uint8_t> encoded = imagefile::EncodePng(Picture(3), imagefile::PngFormat::Rgb24);
     const std::string png(encoded.begin(), encoded.end());
     testsupport::WriteFileBytes(dir / L"x11.png", png);
-    if (!testsupport::CopyInX11Program(dir / L"x11.png", L"image/png")) GTEST_SKIP() << "needs Wine and xclip";
+    const auto copy = testsupport::CopyInX11Program(dir / L"x11.png", L"image/png");
+    if (!copy) GTEST_SKIP() << "needs Wine and xclip";
     const std::wstring recorded = Folder() + L"Image_00000.PNG";
     ASSERT_TRUE(
         testsupport::PumpUntil([&] { return testsupport::ReadFileBytes(recorded).size() >= png.size(); }, 10000));
     EXPECT_EQ(testsupport::ReadFileBytes(recorded), png);
     ASSERT_EQ(app->Close(), 0);
+    EXPECT_TRUE(copy->End());
 }
 
 TEST_F(RecordingEndToEnd, MarkedTextAndPicturesFromAnotherProcessAreNeitherKeptNorRecorded) {

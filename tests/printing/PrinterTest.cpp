@@ -5,6 +5,7 @@
 
 #include "PrintFixture.h"
 #include "support/PdfPrinter.h"
+#include "support/TestSupport.h"
 #include "ui/Bitmap.h"
 #include "ui/Printer.h"
 

@@ -4,6 +4,7 @@
 
 #include "PrintFixture.h"
 #include "support/PdfPrinter.h"
+#include "support/TestSupport.h"
 #include "ui/Handles.h"
 #include "ui/Printer.h"
 #include "ui/Screen.h"

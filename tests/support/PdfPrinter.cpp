@@ -11,26 +11,13 @@ namespace testsupport {
 
 namespace {
 
-std::wstring Widen(const std::string& text) {
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                      static_cast<int>(wide.size())));
-    return wide;
-}
-
 // A Unix path as Wine's drive Z: shows it.
 std::wstring FromUnixPath(const std::string& path) {
-    std::wstring windows = L"Z:" + Widen(path);
+    std::wstring windows = L"Z:" + FromUtf8(path);
     for (wchar_t& c : windows) {
         if (c == L'/') c = L'\\';
     }
     return windows;
-}
-
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 std::string FieldOf(const std::string& info, const std::string& key) {
@@ -64,27 +51,10 @@ std::set<std::wstring> PdfFiles() {
     return files;
 }
 
-bool RunUnixScript(const std::string& script, std::string& output, int timeoutMs) {
-    TempFolder work;
-    const std::string unixWork = UnixPath(work.Path());
-    if (unixWork.empty()) return false;
-    // The shell writes its output, then its end mark: the mark tells that the output is whole.
-    WriteFileBytes(work / L"run.sh", "export PATH=/usr/bin:/bin\n{\n" + script + "\n} >" + Quoted(unixWork + "out") +
-                                         " 2>&1\necho $? >" + Quoted(unixWork + "done.tmp") + "\nmv " +
-                                         Quoted(unixWork + "done.tmp") + " " + Quoted(unixWork + "done") + "\n");
-    if (!StartDetached(L"Z:\\bin\\sh " + Widen(unixWork) + L"run.sh")) return false;
-    for (int waited = 0; !FileExists(work / L"done"); waited += 20) {
-        if (waited > timeoutMs) return false;
-        ::Sleep(20);
-    }
-    output = ReadFileBytes(work / L"out");
-    return ReadFileBytes(work / L"done").rfind("0", 0) == 0;
-}
-
 PdfInfo ReadPdfInfo(const std::wstring& pdf) {
     std::string out;
     PdfInfo info;
-    if (!RunUnixScript("pdfinfo " + Quoted(UnixPath(pdf)), out)) return info;
+    if (!RunUnixScript("pdfinfo " + ShellQuoted(UnixPath(pdf)), out)) return info;
     info.title = FieldOf(out, "Title");
     info.pages = std::atoi(FieldOf(out, "Pages").c_str());
     return info;
@@ -117,9 +87,9 @@ PageRaster RenderPdfPage(const std::wstring& pdf, int page) {
     const std::string prefix = UnixPath(work.Path()) + "page";
     const std::string n = std::to_string(page);
     std::string out;
-    if (!RunUnixScript(
-            "pdftoppm -r 300 -f " + n + " -l " + n + " -singlefile " + Quoted(UnixPath(pdf)) + " " + Quoted(prefix),
-            out))
+    if (!RunUnixScript("pdftoppm -r 300 -f " + n + " -l " + n + " -singlefile " + ShellQuoted(UnixPath(pdf)) + " " +
+                           ShellQuoted(prefix),
+                       out))
         return raster;
     std::string bytes = ReadFileBytes(work / L"page.ppm");
     std::istringstream header(bytes);

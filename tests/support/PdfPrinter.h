@@ -15,10 +15,6 @@ namespace testsupport {
 std::wstring PdfFolder();
 std::set<std::wstring> PdfFiles();
 
-// Runs a shell script as a Unix program and gives its standard output and error; false
-// when it could not be run or did not end in time.
-bool RunUnixScript(const std::string& script, std::string& output, int timeoutMs = 60000);
-
 struct PdfInfo {
     std::string title;
     int pages = 0;

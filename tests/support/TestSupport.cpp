@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
 #include "ui/Handles.h"
+#include "ui/Text.h"
 
 namespace testsupport {
 
@@ -182,17 +184,67 @@ std::string UnixPath(const std::wstring& path) {
     return result;
 }
 
-bool CopyInX11Program(const std::wstring& file, const std::wstring& type) {
-    const std::wstring xclip = L"Z:\\usr\\bin\\xclip";
-    std::string unixFile = UnixPath(file);
-    if (unixFile.empty() || !FileExists(xclip)) return false;
-    std::wstring unixName(unixFile.size(), L'\0');
-    unixName.resize(::MultiByteToWideChar(CP_UTF8, 0, unixFile.data(), static_cast<int>(unixFile.size()),
-                                          unixName.data(), static_cast<int>(unixName.size())));
-    std::wstring command = xclip + L" -selection clipboard -t " + type + L" -i " + unixName;
-    // xclip stays in the background to serve what it copied: it must not hold the test
-    // runner's output open, or the runner waits for it.
-    return StartDetached(command);
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                      static_cast<int>(wide.size())));
+    return wide;
+}
+
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+bool RunUnixScript(const std::string& script, std::string& output, int timeoutMs) {
+    TempFolder work;
+    const std::string unixWork = UnixPath(work.Path());
+    if (unixWork.empty()) return false;
+    // The shell writes its output, then its end mark: the mark tells that the output is whole.
+    // Its own standard error is the runner's (Wine passes it on to Unix programs), so the
+    // script's output and error both go to the file.
+    WriteFileBytes(work / L"run.sh",
+                   "export PATH=/usr/bin:/bin\n{\n" + script + "\n} >" + ShellQuoted(unixWork + "out") +
+                       " 2>&1 </dev/null\necho $? >" + ShellQuoted(unixWork + "done.tmp") + "\nmv " +
+                       ShellQuoted(unixWork + "done.tmp") + " " + ShellQuoted(unixWork + "done") + "\n");
+    if (!StartDetached(L"Z:\\bin\\sh " + FromUtf8(unixWork) + L"run.sh")) return false;
+    for (int waited = 0; !FileExists(work / L"done"); waited += 20) {
+        if (waited > timeoutMs) return false;
+        ::Sleep(20);
+    }
+    output = ReadFileBytes(work / L"out");
+    return ReadFileBytes(work / L"done").rfind("0", 0) == 0;
+}
+
+std::unique_ptr<TX11Copy> CopyInX11Program(const std::wstring& file, const std::wstring& type) {
+    const std::string unixFile = UnixPath(file);
+    if (unixFile.empty() || !FileExists(L"Z:\\usr\\bin\\xclip")) return nullptr;
+    // xclip stays in the background to serve what it copied. It gets none of the runner's
+    // streams, which would keep the runner's caller waiting for their end, and its process
+    // number is kept so that it can be ended.
+    std::string pid;
+    // -quiet keeps it in the foreground of its shell, so that the number is its own.
+    if (!RunUnixScript("xclip -quiet -selection clipboard -t " + ShellQuoted(ui::ToAnsi(type)) + " -i " +
+                           ShellQuoted(unixFile) + " </dev/null >/dev/null 2>&1 &\necho $!",
+                       pid, 10000))
+        return nullptr;
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == '\r')) pid.pop_back();
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+    return std::unique_ptr<TX11Copy>(new TX11Copy(pid));
+}
+
+TX11Copy::~TX11Copy() { End(); }
+
+bool TX11Copy::End() {
+    if (ended_) return true;
+    // Gone once its process is no more or only a zombie waiting for its parent.
+    const std::string gone = "s=$(cut -d' ' -f3 /proc/" + pid_ + "/stat 2>/dev/null); [ -z \"$s\" ] || [ \"$s\" = Z ]";
+    std::string output;
+    ended_ = RunUnixScript(
+        "kill " + pid_ + " 2>/dev/null\nfor i in $(seq 200); do " + gone + " && exit 0; sleep 0.05; done\nexit 1",
+        output, 20000);
+    return ended_;
 }
 
 bool StartDetached(std::wstring command) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,13 +80,39 @@ namespace testsupport {
 // Under Wine: the Unix path of a file, for a Unix program to read; empty elsewhere.
 std::string UnixPath(const std::wstring& path);
 
+std::wstring FromUtf8(const std::string& text);
+// The text as one word for the shell, whatever characters it holds.
+std::string ShellQuoted(const std::string& text);
+
 // Starts a program (a Unix one too, under Wine) with nothing for its standard input and
-// output, and does not wait for it.
+// output, and does not wait for it. Under Wine a Unix program still gets the runner's
+// standard error: start only programs that end soon, or redirect it.
 bool StartDetached(std::wstring command);
 
-// Offers the file on the X11 clipboard from an X program (xclip), as a user of a Linux
-// desktop copies, with the MIME type given; false when that cannot be done here (not under
+// Runs a shell script as a Unix program and gives its standard output and error; false
+// when it could not be run or did not end in time.
+bool RunUnixScript(const std::string& script, std::string& output, int timeoutMs = 60000);
+
+// An X program (xclip) offering a file on the X11 clipboard, as a user of a Linux desktop
+// copies. It serves the file until another program takes the clipboard or until it is
+// ended, at the latest when this object goes.
+class TX11Copy {
+public:
+    ~TX11Copy();
+    TX11Copy(const TX11Copy&) = delete;
+    TX11Copy& operator=(const TX11Copy&) = delete;
+    // Ends the program and waits until it is gone; false when it did not go.
+    bool End();
+
+private:
+    friend std::unique_ptr<TX11Copy> CopyInX11Program(const std::wstring& file, const std::wstring& type);
+    explicit TX11Copy(std::string pid) : pid_(std::move(pid)) {}
+    std::string pid_;
+    bool ended_ = false;
+};
+
+// Copies the file with the MIME type given; null when that cannot be done here (not under
 // Wine, or no xclip).
-bool CopyInX11Program(const std::wstring& file, const std::wstring& type);
+std::unique_ptr<TX11Copy> CopyInX11Program(const std::wstring& file, const std::wstring& type);
 
 }  // namespace testsupport
