@@ -242,7 +242,8 @@ bool TX11Copy::End() {
     const std::string gone = "s=$(cut -d' ' -f3 /proc/" + pid_ + "/stat 2>/dev/null); [ -z \"$s\" ] || [ \"$s\" = Z ]";
     std::string output;
     ended_ = RunUnixScript(
-        "kill " + pid_ + " 2>/dev/null\nfor i in $(seq 200); do " + gone + " && exit 0; sleep 0.05; done\nexit 1",
+        // A subshell: the script's own end writes the mark RunUnixScript waits for.
+        "kill " + pid_ + " 2>/dev/null\n(for i in $(seq 200); do " + gone + " && exit 0; sleep 0.05; done; exit 1)",
         output, 20000);
     return ended_;
 }
