@@ -36,7 +36,7 @@ copy_sources() {
 build_program() {
   cmake -S "$release/src" -B "$release/win" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$release/src/scripts/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$VANTOREL_DEPS/libjpeg-turbo" &&
+    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$VANTOREL_DEPS/libjpeg-turbo" -DDEPS_ROOT="$VANTOREL_DEPS" &&
     cmake --build "$release/win" --target Vantorel -j"$(nproc)"
 }
 
