@@ -1,6 +1,7 @@
 // Writing screenshots as PNG: our encoder against libpng with zlib at its default level
 // (and its default adaptive filters) on the same pictures in the same run, with the sizes
-// against libpng's file and against a 24-bit BMP. The pictures are real screen content:
+// against libpng's file and against a 24-bit BMP. The table's times are those of a burst
+// (the median after a first file); the first file of the run is timed on its own. The pictures are real screen content:
 // the program's own window pasted over a desktop, and a page of text drawn by the system.
 //   bench_png [repetitions]
 #include <windows.h>
@@ -8,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -57,14 +59,15 @@ ui::TBitmap WindowsOverDesktop(const ui::TBitmap& window, int width, int height)
     return picture;
 }
 
-// Japanese and English text in the interface font, antialiased, as a document window shows it.
+// Japanese and English text in the interface font, antialiased, as a document window shows it
+// at 125 % scale on 1080 lines and at 250 % on 2160 (Wine draws smaller text unsmoothed).
 ui::TBitmap TextPage(int width, int height) {
     ui::TBitmap picture(width, height);
     ui::UniqueDC dc(::CreateCompatibleDC(nullptr));
     ui::SelectObjectScope selectBitmap(dc.get(), picture.Handle());
     RECT all{0, 0, width, height};
     ::FillRect(dc.get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ui::UniqueFont font(::CreateFontW(-15 * height / 1080, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+    ui::UniqueFont font(::CreateFontW(-18 * height / 1080, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                                       ANTIALIASED_QUALITY, 0, L"ＭＳ Ｐゴシック"));
     ui::SelectObjectScope selectFont(dc.get(), font.get());
     std::wstring text;
@@ -112,6 +115,14 @@ int main(int argc, char** argv) {
     int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bench::StartApplication();
     const ui::TBitmap window = MainWindowShot();
+    {
+        // The first file of a run finds no memory kept from an earlier one.
+        const ui::TBitmap first = WindowsOverDesktop(window, 1920, 1080);
+        const auto start = std::chrono::steady_clock::now();
+        imagefile::EncodePng(first, imagefile::PngFormat::Rgb24);
+        std::printf("first file of the run, 1920x1080 windows over desktop: %.1f ms\n",
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
     std::printf("%-24s %9s %9s %6s %10s %10s %8s %8s\n", "picture", "ours ms", "libpng", "speed", "ours B", "libpng B",
                 "vs png", "vs BMP");
     const struct { int width, height; } sizes[] = {{1920, 1080}, {3840, 2160}};

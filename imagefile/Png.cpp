@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include <libdeflate.h>
 #include <spng.h>
@@ -15,10 +16,10 @@ namespace imagefile {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// libdeflate's level 4 with the Paeth filter on every row: within a few per cent of libpng's
-// default size on screen pictures, at a fraction of its time.
+// libdeflate's level 4 with a filter chosen per row from cheap counts: about libpng's
+// default size on screen pictures, at a fraction of its time (bench_png).
 constexpr int kDeflateLevel = 4;
-constexpr uint8_t kPaethFilter = 4;
+enum Filter : uint8_t { kNoFilter = 0, kUpFilter = 2, kPaethFilter = 4 };
 constexpr uint32_t kMaxChunkData = uint32_t{1} << 30;
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
@@ -42,7 +43,17 @@ void PackRow(const uint32_t* pixels, int width, PngFormat format, uint8_t* out) 
         }
         return;
     }
-    for (int x = 0; x < width; ++x, out += 3) {
+    // Four pixels as three words at a time: the bulk of the work before compressing.
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 12) {
+        uint64_t rgb[4];
+        for (int k = 0; k < 4; ++k) rgb[k] = __builtin_bswap32(pixels[x + k]) >> 8;  // R G B as bytes in order
+        const uint64_t low = rgb[0] | rgb[1] << 24 | rgb[2] << 48;
+        const uint32_t high = static_cast<uint32_t>(rgb[2] >> 16 | rgb[3] << 8);
+        std::memcpy(out, &low, 8);
+        std::memcpy(out + 8, &high, 4);
+    }
+    for (; x < width; ++x, out += 3) {
         uint32_t p = pixels[x];
         out[0] = static_cast<uint8_t>(p >> 16);
         out[1] = static_cast<uint8_t>(p >> 8);
@@ -62,33 +73,77 @@ void PaethRow(const uint8_t* row, const uint8_t* above, uint8_t* out, size_t siz
         out[i] = static_cast<uint8_t>(row[i] - PaethPredictor(row[i - bpp], above[i], above[i - bpp]));
 }
 
-// The filtered rows, each led by its filter type, as the zlib stream holds them.
-std::vector<uint8_t> FilteredRows(const TBitmap& picture, PngFormat format) {
-    const size_t bpp = format == PngFormat::Gray8 ? 1 : 3;
-    const size_t rowBytes = static_cast<size_t>(picture.Width()) * bpp;
-    std::vector<uint8_t> filtered((rowBytes + 1) * picture.Height());
-    std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
-    for (int y = 0; y < picture.Height(); ++y) {
-        PackRow(picture.Pixels() + static_cast<size_t>(y) * picture.Width(), picture.Width(), format, row.data());
-        uint8_t* out = filtered.data() + static_cast<size_t>(y) * (rowBytes + 1);
-        out[0] = kPaethFilter;
-        PaethRow(row.data(), above.data(), out + 1, rowBytes, bpp);
-        std::swap(row, above);
+void UpRow(const uint8_t* row, const uint8_t* above, uint8_t* out, size_t size) {
+    for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>(row[i] - above[i]);
+}
+
+// Deflate codes a row cheaply where it repeats what came just before it, so the filter is
+// chosen by counting where repeats break, not by summing differences as libpng does: a row
+// stays unfiltered when its pixels repeat along it (text repeats glyph by glyph), takes Up
+// when its changes repeat those of the row above (windows, gradients), and takes Paeth when
+// most pixels break both ways, as in photographs.
+Filter ChooseFilter(const uint32_t* row, const uint32_t* above, int width) {
+    unsigned alongRow = 0, againstAbove = 0;
+    for (int x = 1; x < width; ++x) {
+        const uint32_t pixel = row[x] & 0xFFFFFF, left = row[x - 1] & 0xFFFFFF;
+        alongRow += pixel != left;
+        againstAbove += pixel - (above[x] & 0xFFFFFF) != left - (above[x - 1] & 0xFFFFFF);
     }
-    return filtered;
+    if (std::min(alongRow, againstAbove) > static_cast<unsigned>(width) / 2) return kPaethFilter;
+    return againstAbove * 4 < alongRow * 3 ? kUpFilter : kNoFilter;
 }
 
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& data) {
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(libdeflate_alloc_compressor(kDeflateLevel));
+// Memory kept from one picture to the next. Under Wine the first touch of a fresh page costs
+// about 10 us, more than filtering and compressing it, so a burst of recordings reuses the
+// filtered rows and the compressor's tables instead of paying that again for every file.
+// Rows larger than those of a 3840 x 2160 screen are not kept.
+constexpr size_t kMaxKeptRows = size_t{32} << 20;
+struct EncoderScratch {
+    std::vector<uint8_t> filteredRows;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+};
+
+EncoderScratch& Scratch() {
+    thread_local EncoderScratch scratch;
+    return scratch;
+}
+
+// The filtered rows, each led by its filter type, as the zlib stream holds them.
+void FilterRows(const TBitmap& picture, PngFormat format, std::vector<uint8_t>& filtered) {
+    const size_t bpp = format == PngFormat::Gray8 ? 1 : 3;
+    const int width = picture.Width();
+    const size_t rowBytes = static_cast<size_t>(width) * bpp;
+    filtered.resize((rowBytes + 1) * picture.Height());
+    std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
+    for (int y = 0; y < picture.Height(); ++y) {
+        const uint32_t* pixels = picture.Pixels() + static_cast<size_t>(y) * width;
+        PackRow(pixels, width, format, row.data());
+        uint8_t* out = filtered.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        out[0] = y == 0 ? kNoFilter : ChooseFilter(pixels, pixels - width, width);
+        switch (out[0]) {
+            case kUpFilter: UpRow(row.data(), above.data(), out + 1, rowBytes); break;
+            case kPaethFilter: PaethRow(row.data(), above.data(), out + 1, rowBytes, bpp); break;
+            default: std::copy(row.begin(), row.end(), out + 1);
+        }
+        std::swap(row, above);
+    }
+}
+
+// The zlib stream, written into fresh memory that is not filled first: only the pages the
+// stream takes are touched.
+std::unique_ptr<uint8_t[]> ZlibCompress(const std::vector<uint8_t>& data, size_t& size) {
+    auto& compressor = Scratch().compressor;
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
     if (!compressor) throw Exception(L"PNG の圧縮に使うメモリが足りません");
-    std::vector<uint8_t> out(libdeflate_zlib_compress_bound(compressor.get(), data.size()));
-    size_t size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), out.size());
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), data.size());
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bound]);
+    if (!out) throw Exception(L"PNG の圧縮に使うメモリが足りません");
+    size = libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.get(), bound);
     if (size == 0) throw Exception(L"PNG に圧縮できません");
-    out.resize(size);
     return out;
 }
 
@@ -144,13 +199,17 @@ bool IsPngFormat(int value) {
 
 std::vector<uint8_t> EncodePng(const TBitmap& picture, PngFormat format) {
     if (picture.Empty()) throw Exception(L"空の画像は保存できません");
-    std::vector<uint8_t> compressed = ZlibCompress(FilteredRows(picture, format));
+    std::vector<uint8_t>& filtered = Scratch().filteredRows;
+    FilterRows(picture, format, filtered);
+    size_t size = 0;
+    const std::unique_ptr<uint8_t[]> compressed = ZlibCompress(filtered, size);
+    if (filtered.capacity() > kMaxKeptRows) std::vector<uint8_t>().swap(filtered);
     std::vector<uint8_t> file(std::begin(kSignature), std::end(kSignature));
-    file.reserve(compressed.size() + 64);
+    file.reserve(size + 64);
     std::vector<uint8_t> ihdr = HeaderData(picture, format);
     AppendChunk(file, "IHDR", ihdr.data(), ihdr.size());
-    for (size_t at = 0; at < compressed.size(); at += kMaxChunkData)
-        AppendChunk(file, "IDAT", compressed.data() + at, std::min<size_t>(kMaxChunkData, compressed.size() - at));
+    for (size_t at = 0; at < size; at += kMaxChunkData)
+        AppendChunk(file, "IDAT", compressed.get() + at, std::min<size_t>(kMaxChunkData, size - at));
     AppendChunk(file, "IEND", nullptr, 0);
     return file;
 }

@@ -25,7 +25,9 @@ bool Convert(const std::string& arguments) {
     return RunUnixScript("convert " + arguments, output);
 }
 
-// Gradients in every channel and a scatter of single pixels, an odd width.
+// Three bands, an odd width, so that every row filter the writer picks is read back: rows that
+// repeat the one above (stripes), rows of runs that differ from row to row (as text does), and
+// gradients in every channel with a scatter of single pixels (as photographs do).
 ui::TBitmap Varied(int width, int height) {
     ui::TBitmap picture(width, height);
     uint32_t seed = 7;
@@ -34,7 +36,13 @@ ui::TBitmap Varied(int width, int height) {
             seed = seed * 1103515245u + 12345u;
             uint32_t p = static_cast<uint32_t>(x * 255 / width) << 16 | static_cast<uint32_t>(y * 255 / height) << 8 |
                          ((x ^ y) & 0xFF);
-            picture.Pixels()[static_cast<size_t>(y) * width + x] = (seed >> 28) == 0 ? seed >> 8 : p;
+            if (y < height / 4)
+                p = (x / 4 % 3) * 0x7F3F1Fu;
+            else if (y < height / 2)
+                p = ((x + y * 3) / 8 % 5) * 0x332211u;
+            else if ((seed >> 28) == 0)
+                p = seed >> 8;
+            picture.Pixels()[static_cast<size_t>(y) * width + x] = p;
         }
     return picture;
 }
@@ -90,7 +98,7 @@ using Png = MainFormFixture;
 
 TEST_F(Png, RecordedFilesReadBackPixelExactWithImageMagickAtEachPrecision) {
     TVantorelForm& f = Start();
-    const ui::TBitmap picture = Varied(97, 41);
+    const ui::TBitmap picture = Varied(97, 64);
     f.ComboBoxType.SetItemIndex(TVantorelForm::kSaveTypePng);
     f.ComboBoxTypeChange();
     ASSERT_EQ(f.ComboBoxBits.Count(), 2);
@@ -101,9 +109,9 @@ TEST_F(Png, RecordedFilesReadBackPixelExactWithImageMagickAtEachPrecision) {
         if (!Convert(Quoted(dir / L"shot.PNG") + " -depth 8 rgb:" + Quoted(dir / L"shot.rgb")))
             GTEST_SKIP() << "needs Wine and ImageMagick";
         const std::string rgb = ReadFileBytes(dir / L"shot.rgb");
-        ASSERT_EQ(rgb.size(), size_t{97} * 41 * 3);
+        ASSERT_EQ(rgb.size(), size_t{97} * 64 * 3);
         int wrong = 0;
-        for (size_t i = 0; i < size_t{97} * 41; ++i) {
+        for (size_t i = 0; i < size_t{97} * 64; ++i) {
             uint32_t p = picture.Pixels()[i] & 0xFFFFFF;
             uint8_t r = precision == 0 ? Luma(p) : static_cast<uint8_t>(p >> 16);
             uint8_t g = precision == 0 ? Luma(p) : static_cast<uint8_t>(p >> 8);
