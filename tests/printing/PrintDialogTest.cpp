@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "PrintFixture.h"
+#include "support/TestSupport.h"
 #include "ui/Dpi.h"
 #include "ui/FileIO.h"
 #include "ui/Folders.h"
@@ -101,8 +102,14 @@ TEST_F(PrintDialog, AnotherFolderOrFilterRefillsTheSourceListAndEmptiesThePrintL
              d.FilterComboBox.OnChange();
          },
          {L"b.jpg"}},
+        {"PNG filter",
+         [](TPrintImgForm& d) {
+             d.FilterComboBox.SetItemIndex(3);
+             d.FilterComboBox.OnChange();
+         },
+         {L"e.png"}},
     };
-    for (const wchar_t* name : {L"a.bmp", L"b.jpg", L"c.bmp"}) WritePicture(name, 4, 4);
+    for (const wchar_t* name : {L"a.bmp", L"b.jpg", L"c.bmp", L"e.png"}) WritePicture(name, 4, 4);
     ::CreateDirectoryW((dir / L"sub").c_str(), nullptr);
     WritePicture(L"sub\\d.bmp", 4, 4);
     for (const Case& c : cases) {
@@ -229,6 +236,43 @@ TEST_F(PrintDialog, ThePreviewFitsTheSquareOfTheScrollBoxAndShowsActualSizeOnReq
     d.ExcAllBtnClick();
     EXPECT_EQ(d.PreviewSource(), -1);
     EXPECT_TRUE(d.ImagePreview.Picture().Empty());
+}
+
+TEST_F(PrintDialog, PngFilesArePreviewedOverThePaperAndABrokenOneIsNamed) {
+    WritePicture(L"a.png", 40, 30, RGB(0, 128, 255));
+    std::string output;
+    if (!testsupport::RunUnixScript("convert -size 20x10 'xc:rgba(255,0,0,0.5)' PNG32:" +
+                                        testsupport::ShellQuoted(testsupport::UnixPath(dir / L"b.png")),
+                                    output))
+        GTEST_SKIP() << "needs Wine and ImageMagick";
+    const std::string whole = testsupport::ReadFileBytes(dir / L"a.png");
+    testsupport::WriteFileBytes(dir / L"c.png", whole.substr(0, whole.size() / 2));
+    TPrintImgForm& d = OpenDialog();
+    SizeScrollBox(d, 300, 200);
+    ASSERT_EQ(Items(d.SrcList), (Names{L"a.png", L"b.png", L"c.png"}));
+    const struct {
+        const wchar_t* name;
+        int width, height;
+        uint32_t topLeft;  // 0x00RRGGBB
+    } shown[] = {{L"a.png", 40, 30, 0x0080FF}, {L"b.png", 20, 10, 0xFF8080}};  // half red over white paper
+    for (const auto& s : shown) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(s.name)));
+        d.SrcList.SetItemIndex(static_cast<int>(&s - shown));
+        ClickInList(d.SrcList);
+        EXPECT_TRUE(d.ImagePreview.Visible());
+        ASSERT_EQ(d.ImagePreview.Picture().Width(), s.width);
+        EXPECT_EQ(d.ImagePreview.Picture().Height(), s.height);
+        // ImageMagick rounds the half of 255 to 128 or 127.
+        EXPECT_NEAR(static_cast<int>(d.ImagePreview.Picture().Pixel(0, 0) & 0xFF), static_cast<int>(s.topLeft & 0xFF), 1);
+        EXPECT_EQ(d.ImagePreview.Picture().Pixel(0, 0) >> 16, s.topLeft >> 16);
+    }
+    EXPECT_TRUE(ShownMessages().empty());
+    d.SrcList.SetItemIndex(2);
+    ClickInList(d.SrcList);
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_NE(ShownMessages()[0].text.find(L"c.png"), std::wstring::npos) << ShownMessages()[0].text;
+    EXPECT_EQ(ShownMessages()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
+    EXPECT_FALSE(d.ImagePreview.Visible());
 }
 
 TEST_F(PrintDialog, AResizeRefitsThePictureItHasWithoutReadingTheFileAgain) {

@@ -3,6 +3,7 @@
 #include "imagefile/BmpWriter.h"
 #include "imagefile/Jpeg.h"
 #include "imagefile/PictureFile.h"
+#include "imagefile/Png.h"
 #include "ui/Folders.h"
 
 ui::TBitmap Filled(int width, int height, COLORREF colour) {
@@ -38,10 +39,15 @@ void PrintFixture::TearDown() {
 
 void PrintFixture::WritePicture(const std::wstring& name, int width, int height, COLORREF colour) const {
     ui::TBitmap picture = Filled(width, height, colour);
-    if (imagefile::TypeOfName(name) == imagefile::ImageType::Jpeg) {
-        imagefile::TJpegImage::Compress(picture, false, 100).SaveToFile(dir / name);
-    } else {
-        imagefile::WriteBmpFile(dir / name, picture, imagefile::BmpFormat::Bits24);
+    switch (imagefile::TypeOfName(name)) {
+        case imagefile::ImageType::Jpeg:
+            imagefile::TJpegImage::Compress(picture, false, 100).SaveToFile(dir / name);
+            break;
+        case imagefile::ImageType::Png:
+            imagefile::WritePngFile(dir / name, picture, imagefile::PngFormat::Rgb24);
+            break;
+        default:
+            imagefile::WriteBmpFile(dir / name, picture, imagefile::BmpFormat::Bits24);
     }
 }
 

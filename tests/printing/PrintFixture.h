@@ -24,7 +24,7 @@ class PrintFixture : public MainFormFixture {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // A 24-bit BMP, or a JPEG for a name that ends in .jpg.
+    // A 24-bit BMP, or a JPEG or PNG for a name that ends in .jpg or .png.
     void WritePicture(const std::wstring& name, int width, int height, COLORREF colour = RGB(0, 128, 255)) const;
     TPrintImgForm& OpenDialog(const std::wstring& folder);
     TPrintImgForm& OpenDialog() { return OpenDialog(dir.Path()); }

@@ -91,6 +91,21 @@ TEST_F(Printing, PicturesStackDownThePageAtScreenSizeOrThePageWidthWithTheGap) {
     EXPECT_NEAR(WidthOf(blue), 100 * scale, unit);
 }
 
+TEST_F(Printing, APngPrintsAtItsScreenSizeLikeTheOtherTypes) {
+    WritePicture(L"1.png", 200, 100, kMagenta);
+    WritePicture(L"2.jpg", 100, 50, kBlue);
+    std::wstring pdf = Print({L"1.png", L"2.jpg"});
+    ASSERT_FALSE(pdf.empty());
+    auto page = RenderPdfPage(pdf, 1);
+    RECT magenta = FindColour(page, kMagenta), blue = FindColour(page, kBlue);
+    ASSERT_FALSE(IsEmpty(magenta));
+    EXPECT_NEAR(magenta.left, offsetX + 100, unit);
+    EXPECT_NEAR(magenta.top, offsetY + 100, unit);
+    EXPECT_NEAR(WidthOf(magenta), 200 * scale, unit);
+    EXPECT_NEAR(HeightOf(magenta), 100 * scale, VerticalTolerance(100 * scale, unit));
+    EXPECT_NEAR(blue.top - magenta.top, 110 * scale, VerticalTolerance(110 * scale, unit));
+}
+
 TEST_F(Printing, APictureThatDoesNotFitBelowTheLastStartsTheNextPage) {
     // Three of them and their gaps fill nine tenths of the page's room.
     const int height = static_cast<int>(0.3 * (printer.PageHeight() - 300) / scale);
