@@ -9,7 +9,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -118,10 +117,8 @@ int main(int argc, char** argv) {
     {
         // The first file of a run finds no memory kept from an earlier one.
         const ui::TBitmap first = WindowsOverDesktop(window, 1920, 1080);
-        const auto start = std::chrono::steady_clock::now();
-        imagefile::EncodePng(first, imagefile::PngFormat::Rgb24);
         std::printf("first file of the run, 1920x1080 windows over desktop: %.1f ms\n",
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                    bench::Milliseconds([&] { imagefile::EncodePng(first, imagefile::PngFormat::Rgb24); }));
     }
     std::printf("%-24s %9s %9s %6s %10s %10s %8s %8s\n", "picture", "ours ms", "libpng", "speed", "ours B", "libpng B",
                 "vs png", "vs BMP");
@@ -134,9 +131,9 @@ int main(int argc, char** argv) {
                         {"text page", TextPage(size.width, size.height)}};
         for (const auto& p : pictures) {
             std::vector<uint8_t> ours, reference;
-            double oursMs = bench::MedianMilliseconds(
-                repetitions, [&] { ours = imagefile::EncodePng(p.picture, imagefile::PngFormat::Rgb24); });
-            double referenceMs = bench::MedianMilliseconds(repetitions, [&] { reference = LibpngDefault(p.picture); });
+            const auto [oursMs, referenceMs] = bench::MedianMillisecondsByTurns(
+                repetitions, [&] { ours = imagefile::EncodePng(p.picture, imagefile::PngFormat::Rgb24); },
+                [&] { reference = LibpngDefault(p.picture); });
             std::printf("%4dx%-4d %-14s %9.1f %9.1f %5.2fx %10zu %10zu %+7.1f%% %7.2f%%\n", size.width, size.height,
                         p.name, oursMs, referenceMs, referenceMs / oursMs, ours.size(), reference.size(),
                         100.0 * ours.size() / reference.size() - 100, 100.0 * ours.size() / Bmp24Size(p.picture));
