@@ -121,8 +121,15 @@ void FilterRows(const TBitmap& picture, PngFormat format, std::vector<uint8_t>& 
     std::vector<uint8_t> above(rowBytes, 0), row(rowBytes);
     for (int y = 0; y < picture.Height(); ++y) {
         const uint32_t* pixels = picture.Pixels() + static_cast<size_t>(y) * width;
-        PackRow(pixels, width, format, row.data());
         uint8_t* out = filtered.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        // A row that repeats the one above, common on screens, is all zero after Up; the
+        // packed row above stays the one to compare the next row with.
+        if (y > 0 && std::equal(pixels, pixels + width, pixels - width)) {
+            out[0] = kUpFilter;
+            std::fill_n(out + 1, rowBytes, 0);
+            continue;
+        }
+        PackRow(pixels, width, format, row.data());
         out[0] = y == 0 ? kNoFilter : ChooseFilter(pixels, pixels - width, width);
         switch (out[0]) {
             case kUpFilter: UpRow(row.data(), above.data(), out + 1, rowBytes); break;
