@@ -132,9 +132,14 @@ void FilterRows(const TBitmap& picture, PngFormat format, std::vector<uint8_t>& 
         PackRow(pixels, width, format, row.data());
         out[0] = y == 0 ? kNoFilter : ChooseFilter(pixels, pixels - width, width);
         switch (out[0]) {
-            case kUpFilter: UpRow(row.data(), above.data(), out + 1, rowBytes); break;
-            case kPaethFilter: PaethRow(row.data(), above.data(), out + 1, rowBytes, bpp); break;
-            default: std::copy(row.begin(), row.end(), out + 1);
+            case kUpFilter:
+                UpRow(row.data(), above.data(), out + 1, rowBytes);
+                break;
+            case kPaethFilter:
+                PaethRow(row.data(), above.data(), out + 1, rowBytes, bpp);
+                break;
+            default:
+                std::copy(row.begin(), row.end(), out + 1);
         }
         std::swap(row, above);
     }
