@@ -17,6 +17,7 @@
 #include "app/VantorelMainForm.h"
 #include "bench/Setup.h"
 #include "bench/Timing.h"
+#include "tests/support/JpegFixtures.h"
 #include "ui/Application.h"
 
 namespace {
@@ -51,35 +52,15 @@ void RawWrite(const std::wstring& path, const std::vector<char>& bytes) {
     ::CloseHandle(file);
 }
 
-std::vector<unsigned char> RawCompress(const ui::TBitmap& picture, bool grayscale) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = picture.Width();
-    info.image_height = picture.Height();
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    if (grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(picture.Pixels()) +
-                                                  static_cast<size_t>(info.next_scanline) * picture.Width());
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<unsigned char> data(buffer, buffer + size);
-    free(buffer);
-    return data;
+std::vector<uint8_t> RawCompress(const ui::TBitmap& picture, bool grayscale) {
+    return jpegfixtures::Compress(reinterpret_cast<const uint8_t*>(picture.Pixels()), picture.Width(), picture.Height(),
+                                  4, JCS_EXT_BGRX, [&](jpeg_compress_struct& info) {
+                                      if (grayscale) jpeg_set_colorspace(&info, JCS_GRAYSCALE);
+                                      jpeg_set_quality(&info, 90, TRUE);
+                                  });
 }
 
-void RawGrayDecode(const std::vector<unsigned char>& data, std::vector<unsigned char>& out) {
+void RawGrayDecode(const std::vector<uint8_t>& data, std::vector<uint8_t>& out) {
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -135,7 +116,7 @@ int main() {
                 if (type == 1) {
                     ref = bench::MedianMilliseconds(size.repetitions, [&] { RawCompress(picture, index == 0); });
                 } else if (index == 0) {
-                    std::vector<unsigned char> gray;
+                    std::vector<uint8_t> gray;
                     ref = bench::MedianMilliseconds(size.repetitions,
                                                     [&] { RawGrayDecode(RawCompress(picture, false), gray); });
                 } else {

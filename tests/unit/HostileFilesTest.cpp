@@ -14,7 +14,7 @@
 #include "imagefile/PictureFile.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
-#include "unit/JpegFixtures.h"
+#include "support/JpegFixtures.h"
 
 namespace {
 
@@ -50,19 +50,19 @@ Cost Measure(const std::function<void()>& work) {
 }
 
 std::vector<uint8_t> Gray(int width, int height) {
-    return jpegfixtures::Compress(std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 128), width, height, 3,
-                                  JCS_RGB, nullptr);
+    return jpegfixtures::Compress(std::vector<uint8_t>(static_cast<size_t>(width) * height * 3, 128).data(), width,
+                                  height, 3, JCS_RGB, nullptr);
 }
 
 // Enough noise that its data pass the check of the least a picture of the claimed size
 // needs; they end long before the picture does.
 std::vector<uint8_t> NoisyBaseline() {
-    return jpegfixtures::Compress(jpegfixtures::Noise(320 * 320 * 3), 320, 320, 3, JCS_RGB,
+    return jpegfixtures::Compress(jpegfixtures::Noise(320 * 320 * 3).data(), 320, 320, 3, JCS_RGB,
                                   [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 100, TRUE); });
 }
 
 std::vector<uint8_t> ArithmeticProgressiveCmyk() {
-    return jpegfixtures::Compress(std::vector<uint8_t>(64 * 64 * 4, 40), 64, 64, 4, JCS_CMYK,
+    return jpegfixtures::Compress(std::vector<uint8_t>(64 * 64 * 4, 40).data(), 64, 64, 4, JCS_CMYK,
                                   [](jpeg_compress_struct& info) {
                                       info.arith_code = TRUE;
                                       jpeg_simple_progression(&info);

@@ -6,45 +6,30 @@
 
 #include <jpeglib.h>
 
+#include "support/JpegFixtures.h"
+
 TEST(JpegLibrary, RoundTripsASmallImage) {
     const int width = 16, height = 8;
-    std::vector<unsigned char> rgb(width * height * 3);
+    std::vector<uint8_t> rgb(width * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            unsigned char* p = &rgb[(y * width + x) * 3];
+            uint8_t* p = &rgb[(y * width + x) * 3];
             p[0] = static_cast<unsigned char>(x * 16);
             p[1] = static_cast<unsigned char>(y * 32);
             p[2] = 128;
         }
 
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = &rgb[cinfo.next_scanline * width * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    ASSERT_GT(size, 100u);
-    EXPECT_EQ(buffer[0], 0xFF);
-    EXPECT_EQ(buffer[1], 0xD8);
+    const std::vector<uint8_t> data = jpegfixtures::Compress(
+        rgb.data(), width, height, 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_set_quality(&info, 95, TRUE); });
+    ASSERT_GT(data.size(), 100u);
+    EXPECT_EQ(data[0], 0xFF);
+    EXPECT_EQ(data[1], 0xD8);
 
+    jpeg_error_mgr jerr{};
     jpeg_decompress_struct dinfo{};
     dinfo.err = jpeg_std_error(&jerr);
     jpeg_create_decompress(&dinfo);
-    jpeg_mem_src(&dinfo, buffer, size);
+    jpeg_mem_src(&dinfo, data.data(), static_cast<unsigned long>(data.size()));
     ASSERT_EQ(jpeg_read_header(&dinfo, TRUE), JPEG_HEADER_OK);
     jpeg_start_decompress(&dinfo);
     EXPECT_EQ(dinfo.output_width, static_cast<unsigned>(width));
@@ -56,7 +41,6 @@ TEST(JpegLibrary, RoundTripsASmallImage) {
     }
     jpeg_finish_decompress(&dinfo);
     jpeg_destroy_decompress(&dinfo);
-    free(buffer);
 
     int worst = 0;
     for (size_t i = 0; i < out.size(); ++i) worst = std::max(worst, std::abs(out[i] - rgb[i]));

@@ -6,7 +6,7 @@
 
 #include "imagefile/Jpeg.h"
 #include "support/TestSupport.h"
-#include "unit/JpegFixtures.h"
+#include "support/JpegFixtures.h"
 #include "ui/Exception.h"
 
 namespace {
@@ -178,7 +178,7 @@ TEST(Jpeg, CmykAndYcckFilesShowTheirColours) {
                 for (int i = 0; i < 4; ++i) p[i] = kind.adobe ? 255 - values[i] : values[i];
             }
         std::vector<uint8_t> data =
-            jpegfixtures::Compress(pixels, kWidth, kHeight, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
+            jpegfixtures::Compress(pixels.data(), kWidth, kHeight, 4, JCS_CMYK, [&](jpeg_compress_struct& info) {
                 jpeg_set_colorspace(&info, kind.space);
                 info.write_Adobe_marker = kind.adobe;
                 jpeg_set_quality(&info, 95, TRUE);

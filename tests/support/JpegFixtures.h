@@ -1,6 +1,7 @@
 #pragma once
 // JPEG data made by libjpeg's own compressor, in the kinds the program never writes (CMYK,
-// YCCK, progressive, arithmetic coding), and headers altered to claim another size.
+// YCCK, progressive, arithmetic coding) and as references for the benchmarks, and headers
+// altered to claim another size.
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -12,7 +13,7 @@ namespace jpegfixtures {
 
 // `pixels` holds `components` bytes a pixel, row after row; `setup` changes what it needs
 // after the library's defaults.
-inline std::vector<uint8_t> Compress(const std::vector<uint8_t>& pixels, int width, int height, int components,
+inline std::vector<uint8_t> Compress(const uint8_t* pixels, int width, int height, int components,
                                      J_COLOR_SPACE inSpace, const std::function<void(jpeg_compress_struct&)>& setup) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -29,7 +30,7 @@ inline std::vector<uint8_t> Compress(const std::vector<uint8_t>& pixels, int wid
     if (setup) setup(info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(pixels.data()) +
+        JSAMPROW row = const_cast<uint8_t*>(pixels) +
                        static_cast<size_t>(info.next_scanline) * static_cast<size_t>(width) * components;
         jpeg_write_scanlines(&info, &row, 1);
     }
