@@ -21,7 +21,7 @@ int Scaled(int64_t units, int viewportExtent, int windowExtent) {
 
 }  // namespace
 
-TPicturePlacement PlacePicture(int shown, int printed, int usable, int width, int height, int pageHeight, int y) {
+TPicturePlacement PlacePicture(int shown, int printed, int usable, int height, int pageHeight, int y) {
     TPicturePlacement place;
     place.windowExtent = std::max(printed, 1);
     place.viewportExtent = std::max(std::min(shown, usable), 1);

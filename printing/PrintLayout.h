@@ -31,8 +31,9 @@ struct TPicturePlacement {
 
 // The widths come in tenths of a millimetre: the picture's on the screen (shown), as many
 // printer dots as it has pixels (printed), and the page width less the allowance (usable).
-// y is where the picture would start on the current page, in dots. A picture that does not
-// fit below y begins a new page; one too tall for an empty page is reduced to fit it.
-TPicturePlacement PlacePicture(int shown, int printed, int usable, int width, int height, int pageHeight, int y);
+// height is the picture's, in pixels; y is where it would start on the current page, in
+// dots. A picture that does not fit below y begins a new page; one too tall for an empty
+// page is reduced to fit it.
+TPicturePlacement PlacePicture(int shown, int printed, int usable, int height, int pageHeight, int y);
 
 }  // namespace printing

@@ -366,7 +366,7 @@ int TPrintImgForm::PrintPicture(const ui::TBitmap& picture, int& y, ui::TPrinter
     const int printed = WidthInTenthsOfMillimetre(dc, picture.Width());
     const int usable = WidthInTenthsOfMillimetre(dc, printer.PageWidth() - printing::kPrintWidthAllowance);
     printing::TPicturePlacement place =
-        printing::PlacePicture(shown, printed, usable, picture.Width(), picture.Height(), printer.PageHeight(), y);
+        printing::PlacePicture(shown, printed, usable, picture.Height(), printer.PageHeight(), y);
     if (place.newPage) printer.NewPage();
     ::SetMapMode(dc, MM_ISOTROPIC);
     ::SetWindowExtEx(dc, place.windowExtent, place.windowExtent, nullptr);

@@ -33,7 +33,7 @@ constexpr int kPageHeight = 3508;
 constexpr int kUsable = 1930;
 
 TEST(PrintLayout, APictureNoWiderThanThePagePrintsAtItsScreenSizeBelowTheLastWithTheGap) {
-    auto place = PlacePicture(265, 85, kUsable, 100, 50, kPageHeight, 100);
+    auto place = PlacePicture(265, 85, kUsable, 50, kPageHeight, 100);
     EXPECT_FALSE(place.newPage);
     EXPECT_EQ(place.windowExtent, 85);
     EXPECT_EQ(place.viewportExtent, 265);
@@ -41,13 +41,13 @@ TEST(PrintLayout, APictureNoWiderThanThePagePrintsAtItsScreenSizeBelowTheLastWit
     EXPECT_EQ(place.left, 32);
     EXPECT_EQ(place.top, 32);
     EXPECT_EQ(place.nextY, 100 + (50 + 10) * 265 / 85);
-    auto next = PlacePicture(265, 85, kUsable, 100, 50, kPageHeight, place.nextY);
+    auto next = PlacePicture(265, 85, kUsable, 50, kPageHeight, place.nextY);
     EXPECT_EQ(next.top, place.nextY * 85 / 265);
 }
 
 TEST(PrintLayout, APictureWiderThanTheUsableWidthIsReducedToIt) {
     // 3000 pixels: 7938 on the screen, 2540 as printer dots.
-    auto place = PlacePicture(7938, 2540, kUsable, 3000, 300, kPageHeight, 100);
+    auto place = PlacePicture(7938, 2540, kUsable, 300, kPageHeight, 100);
     EXPECT_EQ(place.viewportExtent, kUsable);
     EXPECT_EQ(place.windowExtent, 2540);
     EXPECT_EQ(place.nextY, 100 + 310 * kUsable / 2540);
@@ -60,7 +60,7 @@ TEST(PrintLayout, APictureThatDoesNotFitBelowTheLastStartsANewPageAtTheTop) {
         bool newPage;
     } cases[] = {{100, false}, {2000, false}, {2373, false}, {2374, true}, {3300, true}};
     for (const Case& c : cases) {
-        auto place = PlacePicture(265, 85, kUsable, 100, 300, kPageHeight, c.y);
+        auto place = PlacePicture(265, 85, kUsable, 300, kPageHeight, c.y);
         EXPECT_EQ(place.newPage, c.newPage) << c.y;
         const int top = c.newPage ? 100 : c.y;
         EXPECT_EQ(place.top, top * 85 / 265) << c.y;
@@ -75,7 +75,7 @@ TEST(PrintLayout, APictureTooTallForAnyPagePrintsAtOnceOnAnEmptyPageReducedToFit
     } cases[] = {{100, false}, {1500, true}};
     for (const Case& c : cases) {
         // 100 x 2000 pixels: 6235 dots high at screen size.
-        auto place = PlacePicture(265, 85, kUsable, 100, 2000, kPageHeight, c.y);
+        auto place = PlacePicture(265, 85, kUsable, 2000, kPageHeight, c.y);
         EXPECT_EQ(place.newPage, c.newPage) << c.y;
         EXPECT_EQ(place.top, 100 * place.windowExtent / place.viewportExtent) << c.y;
         const int height = 2000 * place.viewportExtent / place.windowExtent;
