@@ -48,30 +48,6 @@ ensure_deb_src() {
   quietly "updating the package lists" "$LOGS/apt-update.log" apt-get update -q
 }
 
-build_libjpeg_turbo() {
-  local prefix=$VANTOREL_DEPS/libjpeg-turbo
-  [ -f "$prefix/lib/libjpeg.a" ] && return
-  ensure_deb_src
-  local src=$VANTOREL_DEPS/src
-  rm -rf "$src" && mkdir -p "$src"
-  (cd "$src" && quietly "fetching the libjpeg-turbo sources" "$LOGS/libjpeg-source.log" \
-    apt-get source -q libjpeg-turbo)
-  local dir
-  dir=$(find "$src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
-  quietly "building libjpeg-turbo for Windows x64 (about half a minute)" "$LOGS/libjpeg-build.log" \
-    compile_libjpeg_turbo "$dir" "$src/build" "$prefix"
-}
-
-compile_libjpeg_turbo() {
-  local dir=$1 build=$2 prefix=$3
-  cmake -S "$dir" -B "$build" -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON \
-    -DCMAKE_INSTALL_PREFIX="$prefix" &&
-    cmake --build "$build" -j"$(nproc)" &&
-    cmake --install "$build"
-}
-
 # Fetches a source package into a folder of its own under $VANTOREL_DEPS/src and prints the
 # folder of its sources. The mirror may not yet hold the newest version the package lists
 # name (a fresh security update): then the other versions they name are tried, newest first.
@@ -98,24 +74,29 @@ fetch_source() {
 
 TOOLCHAIN_FILE=$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake
 
-# Builds a CMake project of fetched sources for Windows x64 and installs it; extra
-# arguments go to its configuration.
+# Builds a library for Windows x64 into $VANTOREL_DEPS/NAME unless its PRODUCT (a path in
+# that folder) is there: fetches the Debian source PACKAGE, then runs BUILDER with the source
+# folder, the install folder and the ARGUMENTS.
+#   build_library NAME PACKAGE PRODUCT BUILDER [ARGUMENTS...]
+build_library() {
+  local name=$1 package=$2 product=$3 builder=$4
+  shift 4
+  local prefix=$VANTOREL_DEPS/$name
+  [ -f "$prefix/$product" ] && return
+  local dir
+  dir=$(fetch_source "$package")
+  quietly "building $name for Windows x64" "$LOGS/$name-build.log" "$builder" "$dir" "$prefix" "$@"
+}
+
+# A CMake project, configured with the extra arguments, built and installed.
 build_cmake_project() {
-  local dir=$1 build=$2 prefix=$3
-  shift 3
+  local dir=$1 prefix=$2
+  shift 2
+  local build=$dir-build
   cmake -S "$dir" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN_FILE" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
     cmake --build "$build" -j"$(nproc)" &&
     cmake --install "$build"
-}
-
-# zlib: inflating PNG data (libspng) and the reference encoder of the benchmarks (libpng).
-build_zlib() {
-  local prefix=$VANTOREL_DEPS/zlib
-  [ -f "$prefix/lib/libz.a" ] && return
-  local dir
-  dir=$(fetch_source zlib)
-  quietly "building zlib for Windows x64" "$LOGS/zlib-build.log" compile_zlib "$dir" "$prefix"
 }
 
 compile_zlib() {
@@ -127,28 +108,6 @@ compile_zlib() {
     make install
 }
 
-# libspng reads PNG files. Its build wants the shared library as well; we link the static one.
-build_libspng() {
-  local prefix=$VANTOREL_DEPS/libspng
-  [ -f "$prefix/lib/libspng_static.a" ] && return
-  local dir
-  dir=$(fetch_source libspng)
-  quietly "building libspng for Windows x64" "$LOGS/libspng-build.log" \
-    build_cmake_project "$dir" "$VANTOREL_DEPS/src/libspng-build" "$prefix" -DBUILD_EXAMPLES=OFF \
-    -DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a"
-}
-
-# libdeflate compresses the PNG files we write: several times faster than zlib at the
-# same size on screen pictures (bench/bench_png.cpp).
-build_libdeflate() {
-  local prefix=$VANTOREL_DEPS/libdeflate
-  [ -f "$prefix/lib/libdeflate.a" ] && return
-  local dir
-  dir=$(fetch_source libdeflate)
-  quietly "building libdeflate for Windows x64" "$LOGS/libdeflate-build.log" \
-    compile_libdeflate "$dir" "$prefix"
-}
-
 compile_libdeflate() {
   local dir=$1 prefix=$2
   make -C "$dir" -j"$(nproc)" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar libdeflatestatic.lib &&
@@ -157,25 +116,23 @@ compile_libdeflate() {
     cp "$dir/libdeflate.h" "$prefix/include/"
 }
 
-# libpng with zlib at its default level: the reference the PNG benchmark measures against.
-build_libpng() {
-  local prefix=$VANTOREL_DEPS/libpng
-  [ -f "$prefix/lib/libpng16.a" ] && return
-  local dir
-  dir=$(fetch_source libpng1.6)
-  quietly "building libpng for Windows x64" "$LOGS/libpng-build.log" \
-    build_cmake_project "$dir" "$VANTOREL_DEPS/src/libpng-build" "$prefix" -DPNG_SHARED=OFF \
-    -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF \
-    -DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a"
-}
+ZLIB_OF_DEPS=(-DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a")
 
 LOGS=$VANTOREL_BUILD/logs
 install_packages
 ensure_locale "$WINE_LOCALE"
 ensure_locale "$WINE_LOCALE_CP1252"
 mkdir -p "$VANTOREL_DEPS"
-build_libjpeg_turbo
-build_zlib
-build_libspng
-build_libdeflate
-build_libpng
+# JPEG files.
+build_library libjpeg-turbo libjpeg-turbo lib/libjpeg.a build_cmake_project \
+  -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON
+# Inflating PNG data (libspng) and the reference encoder of the benchmarks (libpng).
+build_library zlib zlib lib/libz.a compile_zlib
+# Reading PNG files. Its build wants the shared library as well; we link the static one.
+build_library libspng libspng lib/libspng_static.a build_cmake_project -DBUILD_EXAMPLES=OFF "${ZLIB_OF_DEPS[@]}"
+# Compressing the PNG files we write: several times faster than zlib at the same size on
+# screen pictures (bench/bench_png.cpp).
+build_library libdeflate libdeflate lib/libdeflate.a compile_libdeflate
+# libpng with zlib at its default level: the reference the PNG benchmark measures against.
+build_library libpng libpng1.6 lib/libpng16.a build_cmake_project -DPNG_SHARED=OFF -DPNG_EXECUTABLES=OFF \
+  -DPNG_TESTS=OFF "${ZLIB_OF_DEPS[@]}"
