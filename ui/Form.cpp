@@ -62,10 +62,17 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::CenterOnScreen() {
+    // The monitor under the mouse: where the menu, tray icon or button that opened the form
+    // was clicked, so that with several monitors the form opens where the user is.
+    RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    POINT cursor{};
+    MONITORINFO info{sizeof(info)};
+    if (::GetCursorPos(&cursor) && ::GetMonitorInfoW(::MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &info))
+        screen = info.rcMonitor;
     const RECT& r = PixelBounds();
     int width = r.right - r.left, height = r.bottom - r.top;
-    int x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    int y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    int x = screen.left + (screen.right - screen.left - width) / 2;
+    int y = screen.top + (screen.bottom - screen.top - height) / 2;
     SetPixelBounds({x, y, x + width, y + height});
 }
 

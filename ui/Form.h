@@ -45,6 +45,7 @@ public:
     ~TForm() override;
 
     void SetClientSize(int width, int height);
+    // Centred on the monitor under the mouse.
     void CenterOnScreen();
     // Moves the window onto its monitor's work area, made smaller where it does not fit
     // (a large scale on a small screen).

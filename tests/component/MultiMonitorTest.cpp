@@ -3,6 +3,7 @@
 // the main window's return onto a monitor is tested on any desktop.
 #include <algorithm>
 
+#include "about/AboutBox.h"
 #include "capture/VirtualScreen.h"
 #include "component/CaptureFixture.h"
 #include "support/TestSupport.h"
@@ -243,4 +244,20 @@ TEST_F(MainWindowPlace, ADisplayChangeDuringAPickLeavesTheWindowParked) {
     EXPECT_TRUE(::EqualRect(&now, &parked));
     f.CancelWindowPick();
     EXPECT_EQ(f.PixelBounds().left, 120);
+}
+
+TEST_F(TwoMonitors, DialogsOpenCentredOnTheMonitorUnderTheMouse) {
+    const RECT first{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    POINT saved{};
+    ::GetCursorPos(&saved);
+    for (const RECT& monitor : {second, first}) {
+        SCOPED_TRACE(monitor.left);
+        ASSERT_TRUE(::SetCursorPos(monitor.left + 20, monitor.bottom - 20));
+        TAboutBox box(nullptr);
+        RECT r{};
+        ::GetWindowRect(box.Handle(), &r);
+        EXPECT_NEAR((r.left + r.right) / 2, (monitor.left + monitor.right) / 2, 1);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (monitor.top + monitor.bottom) / 2, 1);
+    }
+    ::SetCursorPos(saved.x, saved.y);
 }
