@@ -4,6 +4,7 @@
 
 #include <tmmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/Exception.h"
@@ -15,9 +16,6 @@ namespace imagefile {
 using ui::ReadWholeFile;
 using ui::SelectObjectScope;
 using ui::UniqueDC;
-using ui::UniqueFile;
-using ui::UniqueKernelHandle;
-using ui::UniqueMappedView;
 
 namespace {
 
@@ -97,6 +95,11 @@ Layout ReadLayout(Bytes file, const std::wstring& name) {
     return layout;
 }
 
+bool IsCompressed(const Layout& layout) { return layout.compression == BI_RLE8 || layout.compression == BI_RLE4; }
+
+// Rows are padded to whole 32-bit words.
+size_t RowBytes(const Layout& layout) { return (static_cast<size_t>(layout.width) * layout.bitCount + 31) / 32 * 4; }
+
 // The common files, plain rows of 24 or 32 bits, go straight into the picture; the
 // platform's drawing of them costs more than reading the file.
 bool IsPlainDirect(const Layout& layout) {
@@ -120,12 +123,14 @@ __attribute__((target("ssse3"))) void Expand24Ssse3(const uint8_t* in, uint32_t*
     Expand24Scalar(in + x * 3, out + x, width - x);
 }
 
-void CopyDirectRows(Bytes file, size_t offBits, const Layout& layout, int rows, TBitmap& picture) {
+// `count` rows of the file from `firstFileRow` on, read into `in`, into their rows of the
+// picture.
+void CopyDirectRows(const uint8_t* in, const Layout& layout, int firstFileRow, int count, TBitmap& picture) {
     static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    const size_t rowBytes = (static_cast<size_t>(layout.width) * layout.bitCount + 31) / 32 * 4;
-    for (int y = 0; y < rows; ++y) {
-        int fileRow = layout.height > 0 ? rows - 1 - y : y;  // positive heights run from the bottom
-        const uint8_t* in = file.data + offBits + static_cast<size_t>(fileRow) * rowBytes;
+    const size_t rowBytes = RowBytes(layout);
+    const int rows = picture.Height();
+    for (int fileRow = firstFileRow; fileRow < firstFileRow + count; ++fileRow, in += rowBytes) {
+        int y = layout.height > 0 ? rows - 1 - fileRow : fileRow;  // positive heights run from the bottom
         uint32_t* out = picture.Pixels() + static_cast<size_t>(y) * layout.width;
         if (layout.bitCount == 32)
             std::memcpy(out, in, static_cast<size_t>(layout.width) * 4);
@@ -136,24 +141,24 @@ void CopyDirectRows(Bytes file, size_t offBits, const Layout& layout, int rows, 
     }
 }
 
-}  // namespace
-
-TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
-    const Bytes file{data, size};
-    Layout layout = ReadLayout(file, name);
-    auto offBits = static_cast<size_t>(ReadAt<DWORD>(file, 10));
-    if (offBits < kFileHeaderSize + sizeof(BITMAPCOREHEADER) || offBits >= file.size) NotABitmap(name);
-    const int rows = layout.height < 0 ? -layout.height : layout.height;
-    const size_t available = file.size - offBits;
-    bool compressed = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
-    if (compressed && layout.height < 0) NotABitmap(name);  // compressed rows only go from the bottom
-    if (compressed) {
-        if (static_cast<unsigned long long>(rows) > available * kMaxRowsPerCompressedByte) NotABitmap(name);
-    } else {
-        unsigned long long rowBytes = (static_cast<unsigned long long>(layout.width) * layout.bitCount + 31) / 32 * 4;
-        if (rowBytes * static_cast<unsigned long long>(rows) > available) NotABitmap(name);  // cut short
+// Where the rows start, checked against the file: the data must hold every row the
+// header claims (or, compressed, could at most cover).
+size_t CheckedRowsOffset(Bytes head, uint64_t fileSize, const Layout& layout, const std::wstring& name) {
+    auto offBits = static_cast<size_t>(ReadAt<DWORD>(head, 10));
+    if (offBits < kFileHeaderSize + sizeof(BITMAPCOREHEADER) || offBits >= fileSize) NotABitmap(name);
+    const uint64_t available = fileSize - offBits;
+    const uint64_t rows = layout.height < 0 ? -static_cast<int64_t>(layout.height) : layout.height;
+    if (IsCompressed(layout)) {
+        if (layout.height < 0) NotABitmap(name);  // compressed rows only go from the bottom
+        if (rows > available * kMaxRowsPerCompressedByte) NotABitmap(name);
+    } else if (rows > available / RowBytes(layout)) {
+        NotABitmap(name);  // cut short
     }
+    return offBits;
+}
 
+TBitmap NewPicture(const Layout& layout, const std::wstring& name) {
+    const int rows = layout.height < 0 ? -layout.height : layout.height;
     TBitmap picture;
     try {
         CheckFilePictureSize(layout.width, rows);
@@ -161,14 +166,31 @@ TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
     } catch (const Exception& e) {
         throw Exception(L"ファイル " + name + L": " + e.Message());
     }
+    return picture;
+}
+
+// Reading in slices of about this size keeps no copy of a plain file's rows in memory.
+constexpr size_t kSliceBytes = size_t{1} << 20;
+// Enough for every header, colour table and mask a bitmap file can have.
+constexpr size_t kHeadBytes = 4096;
+
+}  // namespace
+
+TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
+    const Bytes file{data, size};
+    const Layout layout = ReadLayout(file, name);
+    const size_t offBits = CheckedRowsOffset(file, file.size, layout, name);
+    const size_t available = file.size - offBits;
+    const int rows = layout.height < 0 ? -layout.height : layout.height;
+    TBitmap picture = NewPicture(layout, name);
     if (IsPlainDirect(layout)) {
-        CopyDirectRows(file, offBits, layout, rows, picture);
+        CopyDirectRows(file.data + offBits, layout, 0, rows, picture);
         return picture;
     }
     // The headers go to the platform as they stand in the file, the size of the
     // compressed data bounded by what the file holds.
     std::vector<uint8_t> info(file.data + kFileHeaderSize, file.data + layout.infoEnd);
-    if (compressed) {
+    if (IsCompressed(layout)) {
         auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
         header->biSizeImage = static_cast<DWORD>(available);
     }
@@ -185,9 +207,29 @@ TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
 TBitmap ReadBmpFile(const std::wstring& path) {
     // Read, not mapped: a file that goes away while it is read (a network or removable drive)
     // gives a read error here, where a mapped view would fault inside the decoder.
-    std::vector<uint8_t> file = ReadWholeFile(path);
-    if (file.empty()) NotABitmap(path);
-    return DecodeBmp(file, path);
+    ui::TFileReader file(path);
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kHeadBytes)));
+    file.Read(head.data(), head.size());
+    const Bytes headBytes{head.data(), head.size()};
+    if (head.size() == file.Size()) return DecodeBmp(head, path);
+    const Layout layout = ReadLayout(headBytes, path);
+    if (!IsPlainDirect(layout)) return DecodeBmp(ReadWholeFile(path), path);
+
+    // Plain rows go from the file into the picture a slice at a time: a 24-megapixel file is
+    // never held whole beside its picture.
+    const size_t offBits = CheckedRowsOffset(headBytes, file.Size(), layout, path);
+    TBitmap picture = NewPicture(layout, path);
+    const size_t rowBytes = RowBytes(layout);
+    const int rows = picture.Height();
+    const int rowsPerSlice = static_cast<int>(std::max<size_t>(1, kSliceBytes / rowBytes));
+    std::vector<uint8_t> slice(rowBytes * static_cast<size_t>(std::min(rowsPerSlice, rows)));
+    file.Seek(offBits);
+    for (int fileRow = 0; fileRow < rows; fileRow += rowsPerSlice) {
+        const int count = std::min(rowsPerSlice, rows - fileRow);
+        file.Read(slice.data(), rowBytes * count);
+        CopyDirectRows(slice.data(), layout, fileRow, count, picture);
+    }
+    return picture;
 }
 
 }  // namespace imagefile

@@ -14,8 +14,8 @@ namespace {
 
 // Large enough that the system call overhead vanishes.
 constexpr size_t kBlockSize = 1 << 20;
-// WriteFile takes at most a DWORD; stay well below it.
-constexpr size_t kMaxWriteChunk = 1u << 30;
+// ReadFile and WriteFile take at most a DWORD; stay well below it.
+constexpr size_t kMaxTransfer = 1u << 30;
 
 // Block buffers go back here when a writer ends and are taken again by the next one: under
 // Wine freshly allocated memory costs about as much as writing it to a file.
@@ -42,19 +42,41 @@ std::wstring SystemErrorText(DWORD code) {
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) ThrowFileError(L"ファイルを開けません", path, ::GetLastError());
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
-    if (static_cast<uint64_t>(size.QuadPart) > kMaxWriteChunk)
-        throw Exception(L"ファイルが大きすぎます (" + path + L")");
-    std::vector<uint8_t> data(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!data.empty() &&
-        (!::ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) || read != data.size()))
-        ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
+    TFileReader file(path);
+    if (file.Size() > kMaxTransfer) throw Exception(L"ファイルが大きすぎます (" + path + L")");
+    std::vector<uint8_t> data(static_cast<size_t>(file.Size()));
+    file.Read(data.data(), data.size());
     return data;
+}
+
+TFileReader::TFileReader(const std::wstring& path)
+    : path_(path),
+      file_(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
+    if (!file_) ThrowFileError(L"ファイルを開けません", path, ::GetLastError());
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file_.get(), &size)) ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
+    size_ = static_cast<uint64_t>(size.QuadPart);
+}
+
+void TFileReader::Read(void* data, size_t size) {
+    auto* at = static_cast<uint8_t*>(data);
+    while (size > 0) {
+        const DWORD part = static_cast<DWORD>(std::min(size, kMaxTransfer));
+        DWORD read = 0;
+        if (!::ReadFile(file_.get(), at, part, &read, nullptr))
+            ThrowFileError(L"ファイルを読めません", path_, ::GetLastError());
+        if (read != part) ThrowFileError(L"ファイルを読めません", path_, ERROR_HANDLE_EOF);
+        at += read;
+        size -= read;
+    }
+}
+
+void TFileReader::Seek(uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file_.get(), to, nullptr, FILE_BEGIN))
+        ThrowFileError(L"ファイルを読めません", path_, ::GetLastError());
 }
 
 void WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
@@ -179,7 +201,7 @@ void DeleteLeftoverTemporaries(const std::wstring& folder) {
 void TFileWriter::WriteThrough(const void* data, size_t size) {
     auto* bytes = static_cast<const uint8_t*>(data);
     while (size > 0) {
-        DWORD chunk = static_cast<DWORD>(std::min(size, kMaxWriteChunk));
+        DWORD chunk = static_cast<DWORD>(std::min(size, kMaxTransfer));
         DWORD written = 0;
         if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written != chunk)
             ThrowFileError(L"ファイルに書き込めません", path_, ::GetLastError());

@@ -15,6 +15,22 @@ namespace ui {
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path);
 void WriteWholeFile(const std::wstring& path, const void* data, size_t size);
 
+// Reads a file front to back in the pieces the caller asks for. A read error or a file
+// shorter than asked for throws, naming the file.
+class TFileReader {
+public:
+    explicit TFileReader(const std::wstring& path);
+
+    uint64_t Size() const { return size_; }
+    void Read(void* data, size_t size);
+    void Seek(uint64_t offset);
+
+private:
+    std::wstring path_;
+    UniqueFile file_;
+    uint64_t size_ = 0;
+};
+
 // Creates (or replaces) a file and writes it in large blocks. A writer that is destroyed
 // before Commit() deletes its file, so a failed save never leaves half a file behind.
 class TFileWriter {

@@ -107,3 +107,52 @@ TEST(BmpFile, BitfieldMasksAfterAHeaderOf41To51BytesAreRead) {
         EXPECT_EQ(read.Pixel(1, 1), 0x112233u) << headerSize;
     }
 }
+
+TEST(BmpFile, LargeFilesReadFromDiskInSlicesComeOutWhole) {
+    // Over a megabyte of rows, so that they come in several slices; every pixel differs from
+    // its neighbours, so a row out of place shows.
+    const int width = 701, height = 600;
+    ui::TBitmap picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.Pixels()[static_cast<size_t>(y) * width + x] =
+                static_cast<uint32_t>(x * 7 + y * 13) << 8 ^ x ^ y << 16;
+    const std::vector<uint8_t> bits24 = FileOf(picture, imagefile::BmpFormat::Bits24);
+    const std::vector<uint8_t> bits32 = FileOf(picture, imagefile::BmpFormat::Bits32);
+    // The 32-bit rows top-down: reversed, with a negative height.
+    std::vector<uint8_t> topDown = bits32;
+    const size_t offBits = 54, rowBytes = size_t{width} * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(topDown.data() + offBits + y * rowBytes, bits32.data() + offBits + (height - 1 - y) * rowBytes,
+                    rowBytes);
+    Put<LONG>(topDown, 22, -height);
+    // A gap of 9000 bytes between the headers and the rows.
+    std::vector<uint8_t> gap(bits24.begin(), bits24.begin() + offBits);
+    gap.resize(offBits + 9000);
+    gap.insert(gap.end(), bits24.begin() + offBits, bits24.end());
+    Put<DWORD>(gap, 10, static_cast<DWORD>(offBits + 9000));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {{"24 bits", bits24}, {"32 bits, top-down", topDown}, {"rows after a gap", gap}};
+    testsupport::TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFileBytes(dir / L"big.bmp", std::string(c.file.begin(), c.file.end()));
+        ui::TBitmap read = imagefile::ReadBmpFile(dir / L"big.bmp");
+        ASSERT_EQ(read.Width(), width);
+        ASSERT_EQ(read.Height(), height);
+        int wrong = 0;
+        for (size_t i = 0; i < size_t{width} * height; ++i)
+            wrong += (read.Pixels()[i] & 0xFFFFFF) != (picture.Pixels()[i] & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0);
+    }
+    // Cut short by a byte: an error naming the file, before any picture is made.
+    testsupport::WriteFileBytes(dir / L"cut.bmp", std::string(bits24.begin(), bits24.end() - 1));
+    try {
+        imagefile::ReadBmpFile(dir / L"cut.bmp");
+        ADD_FAILURE() << "no error";
+    } catch (const ui::Exception& e) {
+        EXPECT_NE(e.Message().find(L"cut.bmp"), std::wstring::npos);
+    }
+}
