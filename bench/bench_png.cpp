@@ -1,8 +1,9 @@
 // Writing screenshots as PNG: our encoder against libpng with zlib at its default level
 // (and its default adaptive filters) on the same pictures in the same run, with the sizes
-// against libpng's file and against a 24-bit BMP. The table's times are those of a burst
-// (the median after a first file); the first file of the run is timed on its own. The pictures are real screen content:
-// the program's own window pasted over a desktop, and a page of text drawn by the system.
+// against libpng's file and against a 24-bit BMP. The two are timed by turns (medians after
+// a first run of each); the first file of the run, which finds no memory kept from an
+// earlier one, is timed on its own. The pictures are real screen content: the program's
+// own window pasted over a desktop, and a page of text drawn by the system.
 //   bench_png [repetitions]
 #include <windows.h>
 
