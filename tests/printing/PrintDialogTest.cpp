@@ -250,11 +250,12 @@ TEST_F(PrintDialog, PngFilesArePreviewedOverThePaperAndABrokenOneIsNamed) {
     TPrintImgForm& d = OpenDialog();
     SizeScrollBox(d, 300, 200);
     ASSERT_EQ(Items(d.SrcList), (Names{L"a.png", L"b.png", L"c.png"}));
+    // 0x00RRGGBB; b.png is half red over white paper.
     const struct {
         const wchar_t* name;
         int width, height;
-        uint32_t topLeft;  // 0x00RRGGBB
-    } shown[] = {{L"a.png", 40, 30, 0x0080FF}, {L"b.png", 20, 10, 0xFF8080}};  // half red over white paper
+        uint32_t topLeft;
+    } shown[] = {{L"a.png", 40, 30, 0x0080FF}, {L"b.png", 20, 10, 0xFF8080}};
     for (const auto& s : shown) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(s.name)));
         d.SrcList.SetItemIndex(static_cast<int>(&s - shown));
@@ -263,8 +264,10 @@ TEST_F(PrintDialog, PngFilesArePreviewedOverThePaperAndABrokenOneIsNamed) {
         ASSERT_EQ(d.ImagePreview.Picture().Width(), s.width);
         EXPECT_EQ(d.ImagePreview.Picture().Height(), s.height);
         // ImageMagick rounds the half of 255 to 128 or 127.
-        EXPECT_NEAR(static_cast<int>(d.ImagePreview.Picture().Pixel(0, 0) & 0xFF), static_cast<int>(s.topLeft & 0xFF), 1);
-        EXPECT_EQ(d.ImagePreview.Picture().Pixel(0, 0) >> 16, s.topLeft >> 16);
+        const uint32_t pixel = d.ImagePreview.Picture().Pixel(0, 0);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>(pixel >> shift & 0xFF), static_cast<int>(s.topLeft >> shift & 0xFF), 1)
+                << shift;
     }
     EXPECT_TRUE(ShownMessages().empty());
     d.SrcList.SetItemIndex(2);
