@@ -1,8 +1,11 @@
 // The rectangle capture command: freeze the screen, let the user drag, then hide or show.
 #include <memory>
+#include <utility>
 
 #include "app/VantorelMainForm.h"
+#include "capture/ScreenGrab.h"
 #include "capture/VantorelCaptureForm.h"
+#include "capture/VirtualScreen.h"
 #include "ui/Exception.h"
 
 namespace {
@@ -14,9 +17,13 @@ void TVantorelForm::CMCaptureRectangleClick() {
     // A hotkey that arrives while a selection is on the screen does not start a second one.
     if (FCaptureForm) return;
     Hide();
-    ::Sleep(kRepaintWaitMs);
+    const ULONGLONG hidden = ::GetTickCount64();
     try {
-        FCaptureForm = std::make_unique<TVantorelCapture>(this);
+        // The frozen screen's memory is taken while the other programs repaint.
+        ui::TBitmap prepared = capture::ScreenSizedBitmap(capture::VirtualScreen(capture::Monitors()));
+        const ULONGLONG spent = ::GetTickCount64() - hidden;
+        if (spent < kRepaintWaitMs) ::Sleep(static_cast<DWORD>(kRepaintWaitMs - spent));
+        FCaptureForm = std::make_unique<TVantorelCapture>(this, std::move(prepared));
     } catch (const ui::Exception&) {
         // No frozen screen (no memory for it): the command ends as after Esc, with the message.
         ShowOrHide(CheckBoxHideWindow.Checked());

@@ -52,17 +52,25 @@ bool CopyScreenRectToClipboard(const RECT& r, const std::vector<Monitor>& monito
     return PutOnClipboard(std::move(bitmap));
 }
 
-ui::TBitmap FreezeScreen(const RECT& area, const std::vector<Monitor>& monitors) {
+ui::TBitmap ScreenSizedBitmap(const RECT& area) {
     int width = area.right - area.left, height = area.bottom - area.top;
-    ui::TBitmap frozen;
+    ui::TBitmap bitmap;
     try {
-        frozen.SetSize(width, height);
+        bitmap.SetSize(width, height);
     } catch (const ui::Exception&) {
         long long megabytes = (static_cast<long long>(width) * height * 4 + (1 << 20) - 1) >> 20;
         throw ui::Exception(L"画面全体 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
                             L" ピクセル、約 " + std::to_wstring(megabytes) +
                             L" MB) を取り込むメモリを確保できません。取り込みを中止しました。");
     }
+    std::fill_n(bitmap.Pixels(), static_cast<size_t>(width) * height, 0u);
+    return bitmap;
+}
+
+ui::TBitmap FreezeScreen(const RECT& area, const std::vector<Monitor>& monitors, ui::TBitmap prepared) {
+    int width = area.right - area.left, height = area.bottom - area.top;
+    ui::TBitmap frozen =
+        prepared.Width() == width && prepared.Height() == height ? std::move(prepared) : ScreenSizedBitmap(area);
     ScreenDC screen;
     ui::UniqueDC memory(::CreateCompatibleDC(screen.get()));
     ui::SelectObjectScope select(memory.get(), frozen.Handle());

@@ -27,9 +27,13 @@ bool CopyRectToClipboard(HDC format, HDC source, const RECT& r);
 // The same for a rectangle of the screen: what no monitor shows of it comes out black.
 bool CopyScreenRectToClipboard(const RECT& r, const std::vector<Monitor>& monitors);
 
-// The screen as it is now over `area` (the virtual screen), what no monitor shows black.
+// A bitmap the size of `area` whose memory has been touched once, so that a grab into it
+// later pays nothing for fresh pages (under Wine that costs about as much as the grab).
 // Throws a message for the user when the memory for it cannot be had.
-ui::TBitmap FreezeScreen(const RECT& area, const std::vector<Monitor>& monitors);
+ui::TBitmap ScreenSizedBitmap(const RECT& area);
+// The screen as it is now over `area` (the virtual screen), what no monitor shows black,
+// into `prepared` when it has the size of `area`. Throws as ScreenSizedBitmap.
+ui::TBitmap FreezeScreen(const RECT& area, const std::vector<Monitor>& monitors, ui::TBitmap prepared = {});
 
 // The title with every character, cut to 511 UTF-16 units as a buffer of 512 holds it
 // (never inside a character).

@@ -1,6 +1,7 @@
 #include "capture/VantorelCaptureForm.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "capture/ScreenGrab.h"
@@ -44,9 +45,10 @@ LRESULT TSelectionImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return ui::TImage::WndProc(msg, wp, lp);
 }
 
-TVantorelCapture::TVantorelCapture(ui::TForm* owner) : ui::TForm(CaptureFormParams(owner)), Image1(this) {
+TVantorelCapture::TVantorelCapture(ui::TForm* owner, ui::TBitmap prepared)
+    : ui::TForm(CaptureFormParams(owner)), Image1(this) {
     SetText(L"VantorelCapture");
-    GrabScreen();
+    GrabScreen(std::move(prepared));
     OnDestroy = [this] { FormDestroy(); };
     MessageMap[WM_KEYDOWN] = [this](ui::TMessage& m) { FormKeyDown(static_cast<WORD>(m.WParam)); };
     Image1.OnMouseDown = [this](int b, unsigned s, int x, int y) { Image1MouseDown(b, s, x, y); };
@@ -54,10 +56,10 @@ TVantorelCapture::TVantorelCapture(ui::TForm* owner) : ui::TForm(CaptureFormPara
     Image1.OnMouseUp = [this](int b, unsigned s, int x, int y) { Image1MouseUp(b, s, x, y); };
 }
 
-void TVantorelCapture::GrabScreen() {
+void TVantorelCapture::GrabScreen(ui::TBitmap prepared) {
     std::vector<capture::Monitor> monitors = capture::Monitors();
     RECT area = capture::VirtualScreen(monitors);
-    Image1.Picture() = capture::FreezeScreen(area, monitors);
+    Image1.Picture() = capture::FreezeScreen(area, monitors, std::move(prepared));
     // The client area covers every monitor, one image pixel per screen pixel: image point
     // (x, y) is screen point (area.left + x, area.top + y).
     SetPixelBounds(area);

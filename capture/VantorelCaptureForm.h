@@ -20,7 +20,8 @@ protected:
 
 class TVantorelCapture : public ui::TForm {
 public:
-    explicit TVantorelCapture(ui::TForm* owner);
+    // `prepared`: memory for the frozen screen taken beforehand (see ScreenSizedBitmap).
+    explicit TVantorelCapture(ui::TForm* owner, ui::TBitmap prepared = {});
 
     TSelectionImage Image1;
 
@@ -31,7 +32,7 @@ public:
     void Image1MouseUp(int button, unsigned shift, int x, int y);
 
 private:
-    void GrabScreen();
+    void GrabScreen(ui::TBitmap prepared);
     // Draws the band (FStartX, FStartY)-(x, y) with not-xor: a second draw restores the image.
     void DrawBand(int x, int y);
     void CopySelectionToClipboard(int x, int y);
