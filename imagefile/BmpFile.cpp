@@ -13,7 +13,6 @@
 
 namespace imagefile {
 
-using ui::ReadWholeFile;
 using ui::SelectObjectScope;
 using ui::UniqueDC;
 
@@ -213,7 +212,7 @@ TBitmap ReadBmpFile(const std::wstring& path) {
     const Bytes headBytes{head.data(), head.size()};
     if (head.size() == file.Size()) return DecodeBmp(head, path);
     const Layout layout = ReadLayout(headBytes, path);
-    if (!IsPlainDirect(layout)) return DecodeBmp(ReadWholeFile(path), path);
+    if (!IsPlainDirect(layout)) return DecodeBmp(file.ReadAll(), path);
 
     // Plain rows go from the file into the picture a slice at a time: a 24-megapixel file is
     // never held whole beside its picture.

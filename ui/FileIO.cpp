@@ -41,13 +41,7 @@ std::wstring SystemErrorText(DWORD code) {
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path) {
-    TFileReader file(path);
-    if (file.Size() > kMaxTransfer) throw Exception(L"ファイルが大きすぎます (" + path + L")");
-    std::vector<uint8_t> data(static_cast<size_t>(file.Size()));
-    file.Read(data.data(), data.size());
-    return data;
-}
+std::vector<uint8_t> ReadWholeFile(const std::wstring& path) { return TFileReader(path).ReadAll(); }
 
 TFileReader::TFileReader(const std::wstring& path)
     : path_(path),
@@ -70,6 +64,14 @@ void TFileReader::Read(void* data, size_t size) {
         at += read;
         size -= read;
     }
+}
+
+std::vector<uint8_t> TFileReader::ReadAll() {
+    if (size_ > kMaxTransfer) throw Exception(L"ファイルが大きすぎます (" + path_ + L")");
+    Seek(0);
+    std::vector<uint8_t> data(static_cast<size_t>(size_));
+    Read(data.data(), data.size());
+    return data;
 }
 
 void TFileReader::Seek(uint64_t offset) {

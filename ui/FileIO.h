@@ -23,6 +23,8 @@ public:
 
     uint64_t Size() const { return size_; }
     void Read(void* data, size_t size);
+    // The whole file, from its start; too large a file throws.
+    std::vector<uint8_t> ReadAll();
     void Seek(uint64_t offset);
 
 private:
