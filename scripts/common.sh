@@ -41,21 +41,40 @@ run_wine() { LC_ALL=$WINE_LOCALE "$WINE64" "$@"; }
 # Vantorel itself, in VANTOREL_LOCALE when set.
 run_vantorel() { LC_ALL=${VANTOREL_LOCALE:-$WINE_LOCALE} "$WINE64" "$@"; }
 
+# The first X display number from $1 on that no server holds. Besides the socket and lock
+# files in /tmp, the abstract socket counts: it is shared by everything on the machine's
+# network, also by X servers in a chroot whose /tmp is another folder, and clients try it
+# first, so a number held only there would connect us to somebody else's display.
+free_display() {
+  local n=$1
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] ||
+    grep -q " @/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null; do
+    n=$((n + 1))
+  done
+  echo "$n"
+}
+
 # Starts a private Xvfb when there is no usable display; sets DISPLAY.
 ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return
   fi
-  local n=77
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$VANTOREL_BUILD/xvfb.log" 2>&1 &
-  VANTOREL_XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 1 50); do
-    xdpyinfo >/dev/null 2>&1 && return
-    sleep 0.1
+  local n=76 try
+  for try in 1 2 3; do
+    n=$(free_display $((n + 1)))
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$VANTOREL_BUILD/xvfb.log" 2>&1 &
+    VANTOREL_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 50); do
+      # A server that took the number just before ours answers as well: only ours will do.
+      kill -0 "$VANTOREL_XVFB_PID" 2>/dev/null || break
+      xdpyinfo >/dev/null 2>&1 && kill -0 "$VANTOREL_XVFB_PID" 2>/dev/null && return
+      sleep 0.1
+    done
+    kill "$VANTOREL_XVFB_PID" 2>/dev/null || true
+    wait "$VANTOREL_XVFB_PID" 2>/dev/null || true
   done
-  log "Xvfb did not start on $DISPLAY"
+  log "Xvfb did not start on $DISPLAY (see $VANTOREL_BUILD/xvfb.log)"
   exit 1
 }
 
@@ -138,8 +157,22 @@ set_cups_pdf_key() {
   fi
 }
 
+# The scheduler is reached through its local socket only, by our programs, the tests'
+# lpstat and Wine's printing alike: never through TCP port 631, which belongs to the whole
+# machine (a run in a chroot shares it with the host), so that a run neither finds and
+# changes another root's scheduler nor lends it its own.
+CUPS_SOCKET=/run/cups/cups.sock
+export CUPS_SERVER=$CUPS_SOCKET
+
 # In English whatever the user's language, for the grep.
 cups_running() { LC_ALL=C lpstat -r 2>/dev/null | grep -q 'is running'; }
+
+# Our cupsd's settings: the installed ones, listening on the local socket alone and
+# announcing nothing on the network.
+write_cupsd_conf() {
+  sed -E '/^[[:space:]]*(Listen|Port|Browsing|BrowseLocalProtocols)[[:space:]]/d' /etc/cups/cupsd.conf
+  printf 'Listen %s\nBrowsing No\n' "$CUPS_SOCKET"
+}
 
 # Starts cupsd (unless one runs already) with no inherited output, so that nobody waiting
 # on our pipes waits for it, and makes "PDF" the default printer. Wine programs started
@@ -151,7 +184,8 @@ start_cups() {
   set_cups_pdf_key Out "$VANTOREL_PDF_DIR"
   set_cups_pdf_key AnonDirName "$VANTOREL_PDF_DIR"
   if ! cups_running; then
-    setsid /usr/sbin/cupsd -f </dev/null >"$VANTOREL_BUILD/logs/cupsd.log" 2>&1 &
+    write_cupsd_conf >"$VANTOREL_BUILD/cupsd.conf"
+    setsid /usr/sbin/cupsd -f -c "$VANTOREL_BUILD/cupsd.conf" </dev/null >"$VANTOREL_BUILD/logs/cupsd.log" 2>&1 &
     VANTOREL_CUPSD_PID=$!
     for _ in $(seq 1 100); do
       cups_running && break

@@ -7,7 +7,7 @@
 # byte for byte, so a released file can be checked against the published source.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-"$VANTOREL_ROOT/scripts/setup.sh" nsis zip
+"$VANTOREL_ROOT/scripts/setup.sh" nsis zip git
 
 release=$VANTOREL_BUILD/release
 dist=$VANTOREL_ROOT/dist

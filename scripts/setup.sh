@@ -10,8 +10,9 @@ PACKAGES=(
   googletest nasm dpkg-dev wine wine64 xvfb xserver-xephyr xauth x11-utils imagemagick xclip
   locales fonts-ipafont-gothic fonts-wine
   printer-driver-cups-pdf cups-daemon cups-client libcups2 poppler-utils
+  e2fsprogs # chattr, which locks the read-only folder of a test
 )
-# A script may ask for more (scripts/package.sh: nsis zip).
+# A script may ask for more (scripts/package.sh: nsis zip git; check_packages.sh: unzip).
 PACKAGES+=("$@")
 
 install_packages() {

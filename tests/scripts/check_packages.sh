@@ -22,6 +22,7 @@ check() {
   "$@" || fail "$what"
 }
 
+"$VANTOREL_ROOT/scripts/setup.sh" unzip
 "$VANTOREL_ROOT/scripts/package.sh" >/dev/null
 built=$VANTOREL_WIN/Vantorel.exe
 check "the release build differs from $built: the build is not reproducible" \

@@ -11,12 +11,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 export WINEPREFIX=$VANTOREL_BUILD/wineprefix-two-monitors
 mkdir -p "$VANTOREL_BUILD/logs"
 
-free_display() {
-  local n=$1
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  echo "$n"
-}
-
 wait_for_display() {
   for _ in $(seq 1 100); do
     DISPLAY=$1 xdpyinfo >/dev/null 2>&1 && return
