@@ -218,7 +218,7 @@ public:
     // A non-empty `original` is a PNG file that shows `picture`, written as it is.
     bool SavePngFile(const recording::TRecordNames& names, const ui::TBitmap& picture,
                      const std::vector<uint8_t>& original = {});
-    void ShowLastSavedFile(const std::wstring& fileName);
+    void ShowLastSavedFile(const std::wstring& fileName, bool shortened = false);
 
     // Screen capture (capture/).
     void CaptureWindow(HWND window);

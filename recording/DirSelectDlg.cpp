@@ -4,6 +4,7 @@
 
 #include "ui/Application.h"
 #include "ui/FileIO.h"
+#include "ui/Folders.h"
 #include "ui/Text.h"
 
 namespace {
@@ -92,7 +93,7 @@ void TDirSelectDlg::OKBtnClick() {
         return;
     }
     // The folder is looked for, made and taken over under the name the system gives it.
-    const std::wstring folder = FolderNameAsMade(EditFileName.Text());
+    const std::wstring folder = ui::WithoutTrailingDotsAndBlanks(EditFileName.Text());
     if (folder != EditFileName.Text()) EditFileName.SetText(folder);
     if (!ui::DirectoryExists(ui::IncludeTrailingBackslash(folder))) {
         int answer = ui::Application().MessageBox(L"ﾃﾞｨﾚｸﾄﾘ(" + folder + L")は存在しません。\n新たに作成しますか。",
@@ -112,14 +113,6 @@ void TDirSelectDlg::NetConnectBtnClick() {
     ::WNetConnectionDialog(Handle(), RESOURCETYPE_DISK);
     // A drive connected there joins the drive list.
     DriveComboBox1.UpdateDrives();
-}
-
-std::wstring FolderNameAsMade(const std::wstring& text) {
-    const size_t end = text.find_last_not_of(L" .");
-    const size_t nameStart = text.find_last_of(L"\\/:");
-    // Nothing but dots and spaces in the last name: ".", "..", a folder's own "\".
-    if (end == std::wstring::npos || (nameStart != std::wstring::npos && end <= nameStart)) return text;
-    return text.substr(0, end + 1);
 }
 
 std::wstring ChosenFolderPath(const std::wstring& text) {

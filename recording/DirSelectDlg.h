@@ -36,10 +36,6 @@ private:
     void ShowSelectedFolder();
 };
 
-// The text without the spaces and dots its last name ends in, which the system drops when it
-// makes the folder ("May. " becomes "May"); a last name of dots only stays as it is.
-std::wstring FolderNameAsMade(const std::wstring& text);
-
 // The folder a text of the dialog names, absolute and ending in '\'. The text names the same
 // folder as it does with a '\' after it (so "C:" is the drive's root, not its current folder).
 std::wstring ChosenFolderPath(const std::wstring& text);

@@ -8,14 +8,18 @@
 #include "recording/SaveReport.h"
 #include "ui/Application.h"
 #include "ui/FileIO.h"
+#include "ui/FileSystem.h"
 
 using recording::SaveStage;
 
 namespace {
 
 struct SaveOutcome {
-    std::wstring written;  // the file written, empty when no name worked
+    std::wstring written;  // the file that holds the picture, empty when none does
     bool firstFailed = false;
+    // The picture is whole but under the temporary name its move to every name left it.
+    bool kept = false;
+    std::wstring reason;  // the system's words for the last failure
 };
 
 // Puts an image's bytes into a file being written.
@@ -28,34 +32,64 @@ enum class Placing {
 
 // Every image file goes through here: each name is tried in turn, and a file appears under
 // its name only when it is whole. Every error of an attempt, whatever its kind, counts as
-// a failure of that name.
+// a failure of that name. A picture that was written but could not be moved to its name
+// is never written again nor deleted: the next name gets that file, and when none takes
+// it, it stays where it is, visible.
 SaveOutcome SaveWithFallback(const recording::TRecordNames& names, const wchar_t* extension, const ImageWriter& write,
                              Placing placing = Placing::IntoPlace) {
+    SaveOutcome outcome;
+    std::wstring kept;
     auto attempt = [&](const std::wstring& file) {
         try {
+            if (!kept.empty()) {
+                if (ui::MoveFileReplacing(kept, file)) return true;
+                outcome.reason = ui::SystemErrorText(::GetLastError());
+                return false;
+            }
             if (placing == Placing::IntoPlace)
                 ui::WriteFileIntoPlace(file, write);
             else
                 ui::WriteTrialFile(file, write);
             return true;
+        } catch (const ui::FileError& e) {
+            outcome.reason = e.Reason();
+            kept = e.Kept();
+        } catch (const ui::Exception& e) {
+            outcome.reason = e.Message();
         } catch (const std::exception&) {
-            return false;
         }
+        return false;
     };
-    SaveOutcome outcome;
     if (!names.firstRefused && attempt(names.first + extension)) {
         outcome.written = names.first + extension;
         return outcome;
     }
     outcome.firstFailed = true;
-    if (!names.second.empty() && attempt(names.second + extension)) outcome.written = names.second + extension;
+    if (!names.second.empty() && attempt(names.second + extension)) {
+        outcome.written = names.second + extension;
+    } else if (!kept.empty()) {
+        outcome.written = kept;
+        outcome.kept = true;
+    }
     return outcome;
 }
 
-void ShowSaveFailure(SaveStage stage, const recording::TRecordNames& names, const wchar_t* extension) {
+void ShowSaveFailure(SaveStage stage, const recording::TRecordNames& names, const wchar_t* extension,
+                     const SaveOutcome& outcome) {
     std::wstring text = recording::SaveFailureMessage(stage, names.first + extension,
-                                                      names.second.empty() ? L"" : names.second + extension);
+                                                      names.second.empty() ? L"" : names.second + extension,
+                                                      {outcome.reason, outcome.kept ? outcome.written : L""});
     ui::Application().MessageBox(text, ui::Application().Title(), MB_OK);
+}
+
+// Tells what became of the picture: saved, or kept under another name after a message.
+bool ReportOutcome(TVantorelForm& form, SaveStage stage, const recording::TRecordNames& names, const wchar_t* extension,
+                   const SaveOutcome& outcome) {
+    if (outcome.written.empty() || outcome.kept) ShowSaveFailure(stage, names, extension, outcome);
+    if (outcome.written.empty()) return false;
+    const bool shortened = outcome.written == names.first + extension ? names.firstShortened : names.secondShortened;
+    form.ShowLastSavedFile(outcome.written, shortened);
+    return true;
 }
 
 // With nothing selected (the user typed into the box) the list's first entry counts.
@@ -88,7 +122,7 @@ bool TVantorelForm::SaveBitmapFile(const recording::TRecordNames& names, const u
         SaveOutcome compressed = SaveWithFallback(names, L".BMP", JpegData(jpeg, picture, false), Placing::TrialOnly);
         if (compressed.written.empty()) {
             // No compressed data to decode: stop here rather than decode nothing.
-            ShowSaveFailure(SaveStage::GrayCompress, names, L".BMP");
+            ShowSaveFailure(SaveStage::GrayCompress, names, L".BMP", compressed);
             return false;
         }
         imagefile::TGrayImage gray = jpeg.DecodeGray8();
@@ -99,24 +133,14 @@ bool TVantorelForm::SaveBitmapFile(const recording::TRecordNames& names, const u
 
     // The title made an unwritable name: later images go by the stem until a new capture.
     if (outcome.firstFailed) FWindowName.clear();
-    if (outcome.written.empty()) {
-        ShowSaveFailure(stage, names, L".BMP");
-        return false;
-    }
-    ShowLastSavedFile(outcome.written);
-    return true;
+    return ReportOutcome(*this, stage, names, L".BMP", outcome);
 }
 
 bool TVantorelForm::SaveJpegFile(const recording::TRecordNames& names, const ui::TBitmap& picture) {
     bool grayscale = SelectedPrecision(ComboBoxBits) == 0;
     imagefile::TJpegImage jpeg;
     SaveOutcome outcome = SaveWithFallback(names, L".JPG", JpegData(jpeg, picture, grayscale));
-    if (outcome.written.empty()) {
-        ShowSaveFailure(SaveStage::Jpeg, names, L".JPG");
-        return false;
-    }
-    ShowLastSavedFile(outcome.written);
-    return true;
+    return ReportOutcome(*this, SaveStage::Jpeg, names, L".JPG", outcome);
 }
 
 bool TVantorelForm::SavePngFile(const recording::TRecordNames& names, const ui::TBitmap& picture,
@@ -132,18 +156,13 @@ bool TVantorelForm::SavePngFile(const recording::TRecordNames& names, const ui::
         const std::vector<uint8_t>& bytes = asIs ? original : encoded;
         file.Write(bytes.data(), bytes.size());
     });
-    if (outcome.written.empty()) {
-        ShowSaveFailure(SaveStage::Png, names, L".PNG");
-        return false;
-    }
-    ShowLastSavedFile(outcome.written);
-    return true;
+    return ReportOutcome(*this, SaveStage::Png, names, L".PNG", outcome);
 }
 
-void TVantorelForm::ShowLastSavedFile(const std::wstring& fileName) {
+void TVantorelForm::ShowLastSavedFile(const std::wstring& fileName, bool shortened) {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    std::wstring line = recording::LastSavedLine(fileName, now);
+    std::wstring line = recording::LastSavedLine(fileName, now, shortened);
     StatusBar.SetPanelText(0, line);
     StatusBar.SetHint(line);
 }

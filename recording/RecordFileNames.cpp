@@ -2,8 +2,13 @@
 #include "app/VantorelMainForm.h"
 #include "ui/Application.h"
 #include "ui/FileIO.h"
+#include "ui/Folders.h"
+#include "ui/Text.h"
 
 namespace {
+
+// ".BMP", ".JPG" and ".PNG" alike.
+constexpr size_t kExtensionLength = 4;
 
 std::wstring FiveDigits(int number) {
     std::wstring text = L"00000" + std::to_wstring(number);
@@ -13,19 +18,21 @@ std::wstring FiveDigits(int number) {
 }  // namespace
 
 recording::TRecordNames TVantorelForm::BuildRecordFileNames(const std::wstring& windowName) {
-    std::wstring folder = EditFolder.Text();
-    if (folder.empty() || folder.back() != L'\\') {
-        folder += L'\\';
-        EditFolder.SetText(folder);
-    }
+    // The field shows the folder the images really go to.
+    const std::wstring folder = ui::IncludeTrailingBackslash(ui::WithoutTrailingDotsAndBlanks(EditFolder.Text()));
+    if (folder != EditFolder.Text()) EditFolder.SetText(folder);
     const std::wstring number = FiveDigits(CSpinEditNo.Value());
     recording::TRecordNames names;
+    auto numbered = [&](const std::wstring& name, bool& shortened) {
+        return recording::NumberedName(name, number, kExtensionLength + ui::kTemporaryNameRoom, shortened);
+    };
     if (windowName.empty() || !CMOptionWindowName->Checked()) {
-        names.first = folder + EditName.Text() + number;
+        names.first = folder + numbered(EditName.Text(), names.firstShortened);
     } else {
-        names.first = folder + windowName + number;
-        names.second = folder + EditName.Text() + number;
-        names.firstRefused = !recording::StaysInFolder(folder, windowName + number);
+        const std::wstring titled = numbered(windowName, names.firstShortened);
+        names.first = folder + titled;
+        names.second = folder + numbered(EditName.Text(), names.secondShortened);
+        names.firstRefused = !recording::StaysInFolder(folder, titled);
     }
 
     if (ui::DirectoryExists(folder) || folder == FDeclinedFolder) return names;

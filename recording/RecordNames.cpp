@@ -20,6 +20,17 @@ std::wstring FullPath(const std::wstring& path) {
 
 }  // namespace
 
+std::wstring NumberedName(const std::wstring& name, const std::wstring& number, size_t room, bool& shortened) {
+    const size_t partStart = name.find_last_of(L"\\/") == std::wstring::npos ? 0 : name.find_last_of(L"\\/") + 1;
+    const size_t limit = kNameLimit > number.size() + room ? kNameLimit - number.size() - room : 0;
+    if (name.size() - partStart <= limit) return name + number;
+    size_t end = partStart + limit;
+    // The high half of a pair does not stay alone.
+    if (end > partStart && IS_HIGH_SURROGATE(name[end - 1])) --end;
+    shortened = true;
+    return name.substr(0, end) + number;
+}
+
 bool StaysInFolder(const std::wstring& folder, const std::wstring& name) {
     // A colon makes a drive-relative path or a stream; a leading separator starts at a root
     // (after the folder field "\", "\\?\..." would even be a device path).

@@ -12,7 +12,19 @@ struct TRecordNames {
     // The first name came from a window title that leads out of the recording folder: it
     // counts as a name that cannot be written, so the second is tried.
     bool firstRefused = false;
+    // The name was cut to fit the file system's limit on one name.
+    bool firstShortened = false;
+    bool secondShortened = false;
 };
+
+// The most characters one name of a path may have (NTFS and FAT count UTF-16 units).
+inline constexpr size_t kNameLimit = 255;
+
+// `name` followed by `number` (a relative path whose last part gets the number), with that
+// last part cut so that it and `room` more characters (an extension, a temporary's ending)
+// stay within kNameLimit. The number is always kept whole; a character is never split.
+// Sets `shortened` when something was cut.
+std::wstring NumberedName(const std::wstring& name, const std::wstring& number, size_t room, bool& shortened);
 
 // True when folder + name names a file in the folder or in one of its subfolders: no ".."
 // that climbs out, no drive, root, UNC or device path, no alternate data stream. Any

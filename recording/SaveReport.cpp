@@ -49,13 +49,19 @@ std::wstring Fill(const wchar_t* pattern, const std::wstring& first, const std::
 
 }  // namespace
 
-std::wstring SaveFailureMessage(SaveStage stage, const std::wstring& firstFile, const std::wstring& secondFile) {
+std::wstring SaveFailureMessage(SaveStage stage, const std::wstring& firstFile, const std::wstring& secondFile,
+                                const SaveFailureDetails& details) {
     FailureTexts texts = TextsOf(stage);
-    return Fill(secondFile.empty() ? texts.oneName : texts.twoNames, firstFile, secondFile);
+    std::wstring text = Fill(secondFile.empty() ? texts.oneName : texts.twoNames, firstFile, secondFile);
+    if (!details.reason.empty()) text += L"\n理由 : " + details.reason + L"\n";
+    if (!details.kept.empty()) text += L"\n画像は次のファイルに保存されています。\n" + details.kept + L"\n";
+    return text;
 }
 
-std::wstring LastSavedLine(const std::wstring& file, const SYSTEMTIME& time) {
-    return L"最新保存ﾌｧｲﾙ : " + file + L"<保存時刻 : " + ui::FormatDateTime(time) + L">";
+std::wstring LastSavedLine(const std::wstring& file, const SYSTEMTIME& time, bool shortened) {
+    std::wstring line = L"最新保存ﾌｧｲﾙ : " + file + L"<保存時刻 : " + ui::FormatDateTime(time) + L">";
+    if (shortened) line += L" (名前が長すぎるため短くしました)";
+    return line;
 }
 
 }  // namespace recording

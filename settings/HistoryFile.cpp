@@ -4,6 +4,7 @@
 
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
+#include "ui/FileSystem.h"
 #include "ui/Text.h"
 
 namespace history {
@@ -25,7 +26,7 @@ std::string JoinLines(const std::vector<std::wstring>& entries) {
 }
 
 bool Load(const std::wstring& path, std::vector<std::wstring>& entries) {
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    if (ui::FileAttributesOf(path) == INVALID_FILE_ATTRIBUTES) return false;
     std::vector<uint8_t> bytes;
     try {
         bytes = ui::ReadWholeFile(path);
@@ -40,6 +41,8 @@ void Save(const std::wstring& path, const std::vector<std::wstring>& entries) {
     std::string text = JoinLines(entries);
     try {
         ui::WriteFileReplacing(path, text.data(), text.size());
+    } catch (const ui::FileError& e) {
+        throw ui::Exception(ui::FormatMessageText(L"ﾌｧｲﾙ %s を作成できません", path) + ui::FailureDetails(e));
     } catch (const ui::Exception&) {
         throw ui::Exception(ui::FormatMessageText(L"ﾌｧｲﾙ %s を作成できません", path));
     }

@@ -3,6 +3,7 @@
 #include "settings/DataPlaces.h"
 #include "settings/HistoryFile.h"
 #include "ui/Application.h"
+#include "ui/Folders.h"
 #include "ui/IniFile.h"
 #include "ui/Text.h"
 
@@ -22,7 +23,8 @@ void TVantorelForm::LoadSettings() {
     ui::TIniFile ini(FIniFileName);
     CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));
     CSpinEditMaxRows.SetValue(ini.ReadInteger(kText, L"TextHistoryCount", 5));
-    EditFolder.SetText(ini.ReadString(kBitmap, L"BitmapDirectory", places.recordingFolder));
+    EditFolder.SetText(
+        ui::WithoutTrailingDotsAndBlanks(ini.ReadString(kBitmap, L"BitmapDirectory", places.recordingFolder)));
     EditName.SetText(ini.ReadString(kBitmap, L"BitmapFileName", L"Image_"));
     CSpinEditNo.SetValue(ini.ReadInteger(kBitmap, L"BitmapFirstNo", 0));
     CSpinEditStep.SetValue(ini.ReadInteger(kBitmap, L"BitmapSteps", 1));

@@ -1,12 +1,13 @@
 #include "ui/FileIO.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "ui/Exception.h"
+#include "ui/FileSystem.h"
+#include "ui/Folders.h"
+#include "ui/Text.h"
 
 namespace ui {
 
@@ -24,29 +25,29 @@ std::vector<std::vector<uint8_t>>& SpareBuffers() {
     return spare;
 }
 
-std::wstring SystemErrorText(DWORD code) {
-    wchar_t* text = nullptr;
-    DWORD length =
-        ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring result = length ? std::wstring(text, length) : L"error " + std::to_wstring(code);
-    if (text) ::LocalFree(text);
-    while (!result.empty() && (result.back() == L'\n' || result.back() == L'\r')) result.pop_back();
-    return result;
-}
-
-[[noreturn]] void ThrowFileError(const wchar_t* what, const std::wstring& path, DWORD code) {
-    throw Exception(std::wstring(what) + L" (" + path + L"): " + SystemErrorText(code));
+[[noreturn]] void ThrowFileError(const wchar_t* what, const std::wstring& path, DWORD code,
+                                 const std::wstring& kept = {}) {
+    throw FileError(what, path, code, kept);
 }
 
 }  // namespace
 
+FileError::FileError(const std::wstring& what, std::wstring path, DWORD code, std::wstring kept)
+    : Exception(what + L" (" + path + L"): " + SystemErrorText(code)),
+      path_(std::move(path)),
+      code_(code),
+      reason_(SystemErrorText(code)),
+      kept_(std::move(kept)) {}
+
+std::wstring FailureDetails(const FileError& error) {
+    std::wstring text = L"\n理由 : " + error.Reason();
+    if (!error.Kept().empty()) text += L"\n新しい内容は次のファイルに保存されています。\n" + error.Kept();
+    return text;
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path) { return TFileReader(path).ReadAll(); }
 
-TFileReader::TFileReader(const std::wstring& path)
-    : path_(path),
-      file_(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr)) {
+TFileReader::TFileReader(const std::wstring& path) : path_(path), file_(OpenFileForReading(path)) {
     if (!file_) ThrowFileError(L"ファイルを開けません", path, ::GetLastError());
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file_.get(), &size)) ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
@@ -88,7 +89,7 @@ void WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
 }
 
 TFileWriter::TFileWriter(const std::wstring& path, DWORD attributes)
-    : path_(path), file_(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr)) {
+    : path_(path), file_(CreateFileForWriting(path, attributes)) {
     if (!file_) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError());
     if (!SpareBuffers().empty()) {
         buffer_ = std::move(SpareBuffers().back());
@@ -100,7 +101,7 @@ TFileWriter::~TFileWriter() {
     SpareBuffers().push_back(std::move(buffer_));
     if (committed_) return;
     file_.reset();
-    ::DeleteFileW(path_.c_str());
+    DeleteFilePath(path_);
 }
 
 void TFileWriter::Write(const void* data, size_t size) {
@@ -124,7 +125,7 @@ uint8_t* TFileWriter::Reserve(size_t size) {
 
 void TFileWriter::Commit(bool flushToDisk) {
     Flush();
-    if (flushToDisk && !::FlushFileBuffers(file_.get())) {
+    if (flushToDisk && !FlushFile(file_.get(), path_)) {
         ThrowFileError(L"ファイルに書き込めません", path_, ::GetLastError());
     }
     file_.reset();
@@ -143,17 +144,12 @@ void WriteFileReplacing(const std::wstring& path, const void* data, size_t size)
         writer.Write(data, size);
         writer.Commit(true);
     }
-    if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DWORD code = ::GetLastError();
-        ::DeleteFileW(temp.c_str());
-        ThrowFileError(L"ファイルを置き換えられません", path, code);
-    }
+    // The old file stays as it was; the new text is kept beside it, never thrown away.
+    if (!MoveFileReplacing(temp, path, MOVEFILE_WRITE_THROUGH))
+        ThrowFileError(L"ファイルを置き換えられません", path, ::GetLastError(), temp);
 }
 
 namespace {
-
-// Hidden, and with an ending no picture filter takes, so no file list shows it.
-constexpr wchar_t kTemporaryEnding[] = L".vantorel-tmp";
 
 // The file whole under the temporary name of `path`; returns that name.
 std::wstring WriteTemporary(const std::wstring& path, const std::function<void(TFileWriter&)>& write) {
@@ -166,36 +162,37 @@ std::wstring WriteTemporary(const std::wstring& path, const std::function<void(T
 
 }  // namespace
 
-std::wstring TemporaryNameFor(const std::wstring& path) { return path + kTemporaryEnding; }
+std::wstring TemporaryNameFor(const std::wstring& path) { return path + std::wstring(kTemporaryEnding); }
 
 void WriteFileIntoPlace(const std::wstring& path, const std::function<void(TFileWriter&)>& write) {
     std::wstring temp = WriteTemporary(path, write);
-    // Shown from the moment it has its own name; a crash in between leaves a temporary.
-    ::SetFileAttributesW(temp.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        DWORD code = ::GetLastError();
-        ::DeleteFileW(temp.c_str());
-        ThrowFileError(L"ファイルを作成できません", path, code);
-    }
+    // Whole from here on: shown, so that neither a failed move nor a crash before it costs the
+    // picture (the cleanup at start deletes hidden temporaries only).
+    SetFileAttributesOf(temp, FILE_ATTRIBUTE_NORMAL);
+    if (!MoveFileReplacing(temp, path)) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError(), temp);
 }
 
 void WriteTrialFile(const std::wstring& path, const std::function<void(TFileWriter&)>& write) {
-    ::DeleteFileW(WriteTemporary(path, write).c_str());
+    // A name of its own, so that a scanner still reading the trial never blocks the real file.
+    DeleteFilePath(WriteTemporary(path + std::wstring(kTrialEnding), write));
 }
 
 void DeleteLeftoverTemporaries(const std::wstring& folder) {
     std::wstring base = folder;
     if (!base.empty() && base.back() != L'\\' && base.back() != L'/') base += L'\\';
     WIN32_FIND_DATAW found{};
-    UniqueFind find(::FindFirstFileExW((base + L"*" + kTemporaryEnding).c_str(), FindExInfoBasic, &found,
-                                       FindExSearchNameMatch, nullptr, 0));
+    UniqueFind find(::FindFirstFileExW(PlatformPath(base + L"*" + std::wstring(kTemporaryEnding)).c_str(),
+                                       FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
     if (!find) return;
     do {
         // The pattern ignores case and may match through short names: only ours go.
         bool ours = std::wstring_view(found.cFileName).ends_with(kTemporaryEnding);
-        if (ours && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            // One that another run is still writing is open without sharing and stays.
-            ::DeleteFileW((base + found.cFileName).c_str());
+        // A visible one is a whole picture whose move failed: the user was told its name.
+        bool partial =
+            (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        if (ours && partial) {
+            // One that another run is still writing is open without delete sharing and stays.
+            DeleteFilePath(base + found.cFileName);
         }
     } while (::FindNextFileW(find.get(), &found));
 }
@@ -204,8 +201,7 @@ void TFileWriter::WriteThrough(const void* data, size_t size) {
     auto* bytes = static_cast<const uint8_t*>(data);
     while (size > 0) {
         DWORD chunk = static_cast<DWORD>(std::min(size, kMaxTransfer));
-        DWORD written = 0;
-        if (!::WriteFile(file_.get(), bytes, chunk, &written, nullptr) || written != chunk)
+        if (!WriteFileBytes(file_.get(), path_, bytes, chunk))
             ThrowFileError(L"ファイルに書き込めません", path_, ::GetLastError());
         bytes += chunk;
         size -= chunk;
@@ -213,16 +209,14 @@ void TFileWriter::WriteThrough(const void* data, size_t size) {
 }
 
 bool DirectoryExists(const std::wstring& path) {
-    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    DWORD attributes = FileAttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool ForceDirectories(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD n = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (n == 0 || n >= full.size()) return false;
-    full.resize(n);
-    ::SHCreateDirectoryExW(nullptr, full.c_str(), nullptr);
+    // Folder by folder, so that paths of any length can be made.
+    for (const std::wstring& folder : FolderChain(ExpandFileName(path)))
+        if (!DirectoryExists(folder)) CreateFolder(folder);
     return DirectoryExists(path);
 }
 

@@ -57,6 +57,26 @@ std::vector<std::wstring> FolderChain(std::wstring_view path) {
     return chain;
 }
 
+std::wstring WithoutTrailingDotsAndBlanks(std::wstring_view path) {
+    const size_t rootLength = RootLength(path);
+    std::wstring out(path.substr(0, rootLength));
+    size_t at = rootLength;
+    while (at < path.size()) {
+        size_t end = at;
+        while (end < path.size() && !IsSeparator(path[end])) ++end;
+        std::wstring_view name = path.substr(at, end - at);
+        if (name != L"." && name != L"..") name = name.substr(0, name.find_last_not_of(L". ") + 1);
+        const bool separator = end < path.size();
+        // An empty name here is a doubled separator, which stays as typed.
+        if (!name.empty() || end == at) {
+            out += name;
+            if (separator) out += path[end];
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
     std::wstring path(folder);
     if (!path.empty() && !IsSeparator(path.back())) path += L'\\';

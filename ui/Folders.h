@@ -16,6 +16,12 @@ std::wstring CurrentDirectory();
 // "C:\a\b"; a network path starts at its share ("\\srv\share\"). Only a root ends in '\'.
 std::vector<std::wstring> FolderChain(std::wstring_view path);
 
+// The path with the dots and blanks that end any of its names dropped, as the system drops
+// them when it makes a folder ("D:\Shots.\May \" is "D:\Shots\May\"): asked for by its
+// own spelling, such a folder is one Explorer can neither open, rename nor delete. "." and
+// ".." stay; a name of nothing but dots and blanks goes with its separator.
+std::wstring WithoutTrailingDotsAndBlanks(std::wstring_view path);
+
 // The name inside the folder, with one '\' between them.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);
 

@@ -6,6 +6,7 @@
 
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
+#include "ui/FileSystem.h"
 #include "ui/Text.h"
 
 namespace ui {
@@ -60,7 +61,7 @@ std::wstring StoredValue(const std::wstring& value) {
 }  // namespace
 
 TIniFile::TIniFile(std::wstring path) : path_(std::move(path)) {
-    DWORD attributes = ::GetFileAttributesW(path_.c_str());
+    DWORD attributes = FileAttributesOf(path_);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = ::GetLastError();
         unreadable_ = error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
@@ -145,6 +146,8 @@ void TIniFile::UpdateFile() {
             bytes = EncodeFileText(text, encoding_);
         }
         WriteFileReplacing(path_, bytes->data(), bytes->size());
+    } catch (const FileError& e) {
+        throw Exception(FormatMessageText(L"%s に書き込めません", path_) + FailureDetails(e));
     } catch (const Exception&) {
         throw Exception(FormatMessageText(L"%s に書き込めません", path_));
     }

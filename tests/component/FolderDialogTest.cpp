@@ -329,20 +329,23 @@ TEST_F(FolderDialog, AnEmptyFieldIsNotTakenAsTheDrivesRoot) {
 }
 
 TEST_F(FolderDialog, ANameEndingInSpacesOrDotsGivesTheFolderTheSystemMakes) {
-    const wchar_t* typedNames[] = {L"Made. ", L"Made..", L"Made  "};
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* made;
+    } cases[] = {{L"Made. ", L"Made"}, {L"Made..", L"Made"}, {L"Made  ", L"Made"}, {L"Mid. \\Made.", L"Mid\\Made"}};
     TVantorelForm& f = StartWithFolder();
-    for (const wchar_t* name : typedNames) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.typed)));
         ShownMessages().clear();
         f.EditFolder.SetText(L"D:\\Before\\");
-        ::RemoveDirectoryW((dir / L"Made").c_str());
         ASSERT_TRUE(Browse(f, [&](TDirSelectDlg& d) {
-            d.EditFileName.SetText(dir / name);
+            d.EditFileName.SetText(dir / c.typed);
             ClickButton(d.OKBtn);
         }));
         ASSERT_EQ(ShownMessages().size(), 1u);  // the question; no failure after it
         EXPECT_EQ(ShownMessages()[0].flags, kQuestion);
-        EXPECT_TRUE(ui::DirectoryExists(dir / L"Made"));
-        EXPECT_EQ(f.EditFolder.Text(), dir / L"Made\\");
+        EXPECT_TRUE(ui::DirectoryExists(dir / c.made));
+        EXPECT_EQ(f.EditFolder.Text(), dir / c.made + L"\\");
+        ::RemoveDirectoryW((dir / c.made).c_str());
     }
 }

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "support/MainFormFixture.h"
+#include "ui/FileSystem.h"
 #include "ui/Clipboard.h"
 #include "ui/Handles.h"
 #include "ui/Text.h"
@@ -164,7 +165,8 @@ TEST_F(TextHistory, AFailedWriteAtExitKeepsTheOldFileWholeAndStillReleasesEveryt
 
     EXPECT_EQ(ReadFileBytes(HisPath()), before);
     ASSERT_EQ(ShownMessages().size(), 1u);
-    EXPECT_EQ(ShownMessages()[0].text, L"ﾌｧｲﾙ " + HisPath() + L" を作成できません");
+    EXPECT_EQ(ShownMessages()[0].text,
+              L"ﾌｧｲﾙ " + HisPath() + L" を作成できません\n理由 : " + ui::SystemErrorText(ERROR_ACCESS_DENIED));
     EXPECT_FALSE(TrayIconPresent(wnd));
     EXPECT_TRUE(HotKeyFree());
     EXPECT_FALSE(::IsWindow(wnd));

@@ -6,6 +6,7 @@
 #include "imagefile/Jpeg.h"
 #include "support/MainFormFixture.h"
 #include "ui/FileIO.h"
+#include "ui/FileSystem.h"
 #include "unit/BmpFileParser.h"
 
 namespace {
@@ -260,6 +261,8 @@ TEST_P(FailureMessages, NameTheFilesTriedAndReturnFalse) {
     std::wstring expected = c.text;
     for (auto [key, value] : {std::pair{L"{1}", first}, std::pair{L"{2}", second}})
         if (size_t at = expected.find(key); at != std::wstring::npos) expected.replace(at, 3, value);
+    // The system's reason follows the names.
+    expected += L"\n理由 : " + ui::SystemErrorText(ERROR_PATH_NOT_FOUND) + L"\n";
     ASSERT_EQ(testsupport::ShownMessages().size(), 1u);
     EXPECT_EQ(testsupport::ShownMessages()[0].text, expected);
     EXPECT_EQ(testsupport::ShownMessages()[0].caption, L"Vantorel");

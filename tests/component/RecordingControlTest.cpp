@@ -19,7 +19,9 @@ TEST_F(RecordingControl, NamesGetTheFolderWithItsBackslashTheStemAndFiveDigits) 
     f.EditFolder.SetText(folder);
     f.CSpinEditNo.SetValue(7);
     f.FFolderChanged = false;
-    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
+    const recording::TRecordNames names = f.BuildRecordFileNames(f.FWindowName);
+    const std::wstring& first = names.first;
+    const std::wstring& second = names.second;
 
     EXPECT_EQ(f.EditFolder.Text(), folder + L"\\");
     EXPECT_EQ(first, folder + L"\\Image_00007");
@@ -51,7 +53,9 @@ TEST_F(RecordingControl, WindowTitleModeNamesAfterTheTitleWithTheStemAsSecondNam
     for (const auto& c : cases) {
         f.CMOptionWindowName->SetChecked(c.option);
         f.FWindowName = c.title;
-        auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
+        const recording::TRecordNames names = f.BuildRecordFileNames(f.FWindowName);
+        const std::wstring& first = names.first;
+        const std::wstring& second = names.second;
         EXPECT_EQ(first, dir / c.first) << testing::PrintToString(c.title);
         EXPECT_EQ(second, c.second.empty() ? L"" : dir / c.second);
     }
@@ -61,7 +65,8 @@ TEST_F(RecordingControl, WindowTitleModeNamesAfterTheTitleWithTheStemAsSecondNam
 TEST_F(RecordingControl, AnEmptyFolderFieldBecomesABackslash) {
     TVantorelForm& f = Start();
     f.EditFolder.SetText(L"");
-    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
+    const recording::TRecordNames names = f.BuildRecordFileNames(f.FWindowName);
+    const std::wstring& first = names.first;
     EXPECT_EQ(f.EditFolder.Text(), L"\\");
     EXPECT_EQ(first, L"\\Image_00000");
 }
@@ -71,7 +76,8 @@ TEST_F(RecordingControl, ADeclinedFolderIsNotCreatedButTheNamesComeBack) {
     std::wstring folder = dir / L"two\\levels\\";
     f.EditFolder.SetText(folder);
     testsupport::AnswerMessageBoxesWith(IDCANCEL);
-    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
+    const recording::TRecordNames names = f.BuildRecordFileNames(f.FWindowName);
+    const std::wstring& first = names.first;
     EXPECT_EQ(first, folder + L"Image_00000");
     EXPECT_FALSE(IsFolder(dir / L"two"));
 
@@ -86,7 +92,9 @@ TEST_F(RecordingControl, AFolderThatCannotBeCreatedEmptiesBothNames) {
     f.EditFolder.SetText(dir / L"file\\sub\\");
     f.CMOptionWindowName->SetChecked(true);
     f.FWindowName = L"title";
-    auto [first, second, refused] = f.BuildRecordFileNames(f.FWindowName);
+    const recording::TRecordNames names = f.BuildRecordFileNames(f.FWindowName);
+    const std::wstring& first = names.first;
+    const std::wstring& second = names.second;
     EXPECT_EQ(first, L"");
     EXPECT_EQ(second, L"");
     ASSERT_EQ(ShownMessages().size(), 2u);

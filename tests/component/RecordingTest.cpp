@@ -91,8 +91,8 @@ TEST_F(Recording, TheNextNumberIsInTheSettingsFileAsSoonAsAFileIsWritten) {
 
 TEST_F(Recording, AFailedSaveGivesTheReservedNumberBackForTheNextImage) {
     TVantorelForm& f = StartRecording();
-    // A folder of the file's name cannot be replaced by a file.
-    ASSERT_TRUE(::CreateDirectoryW(File(7).c_str(), nullptr));
+    // A folder where the file is written first: nothing of the picture can be written.
+    ASSERT_TRUE(::CreateDirectoryW(ui::TemporaryNameFor(File(7)).c_str(), nullptr));
     // The next number was in the settings before the file was tried.
     int storedWhileReporting = -1;
     testsupport::WhileMessageBoxIsOpen([&](const auto&) { storedWhileReporting = StoredNumber(); });
@@ -103,7 +103,7 @@ TEST_F(Recording, AFailedSaveGivesTheReservedNumberBackForTheNextImage) {
     ASSERT_EQ(ShownMessages().size(), 1u);
     EXPECT_NE(ShownMessages()[0].text.find(File(7)), std::wstring::npos);
 
-    ASSERT_TRUE(::RemoveDirectoryW(File(7).c_str()));
+    ASSERT_TRUE(::RemoveDirectoryW(ui::TemporaryNameFor(File(7)).c_str()));
     ui::Clipboard().SetBitmap(Picture(0x040506));
     EXPECT_EQ(ColourOfFile(File(7)), Rgb(0x040506));
     EXPECT_EQ(f.CSpinEditNo.Value(), 8);

@@ -102,6 +102,12 @@ TEST(Executable, DeclaresPerMonitorDpiAwarenessWithTheOlderFallback) {
     EXPECT_TRUE(std::regex_search(manifest, std::regex(R"(<dpiAwareness[^>]*>\s*PerMonitorV2\b)"))) << manifest;
     EXPECT_TRUE(std::regex_search(manifest, std::regex(R"(<dpiAware[^>]*>\s*true/pm\s*</dpiAware>)"))) << manifest;
     // This test program carries the same manifest, and the system takes it at its word.
-    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()),
-              DPI_AWARENESS_PER_MONITOR_AWARE);
+    EXPECT_EQ(::GetAwarenessFromDpiAwarenessContext(::GetThreadDpiAwarenessContext()), DPI_AWARENESS_PER_MONITOR_AWARE);
+}
+
+// Where the system allows paths past 260 characters, it does so only for programs that say so.
+TEST(Executable, DeclaresLongPathAwareness) {
+    const std::string manifest = ManifestText();
+    EXPECT_TRUE(std::regex_search(manifest, std::regex(R"(<longPathAware[^>]*>\s*true\s*</longPathAware>)")))
+        << manifest;
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
+#include <thread>
 
 #include "imagefile/BmpWriter.h"
 #include "imagefile/Png.h"
@@ -223,6 +226,109 @@ TEST_F(RecordingEndToEnd, AKillWhileALargeImageIsWrittenLeavesNoPartOfItUnderARe
     const bool killedMidway = !parts.empty();
     std::printf("killed %s\n", killedMidway ? "while the image was written" : "after the image was whole");
     ui::Clipboard().Clear();  // the large picture goes before the next test
+}
+
+namespace {
+
+// Opens each new temporary in the folder the moment it shows and keeps it open for a while,
+// without delete sharing, as virus scanners, the search indexer and sync clients do.
+class Scanner {
+public:
+    Scanner(std::wstring folder, DWORD holdMs) : folder_(std::move(folder)), holdMs_(holdMs) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Scanner() {
+        stop_ = true;
+        thread_.join();
+    }
+    int Held() const { return held_; }
+
+private:
+    struct Hold {
+        ui::UniqueFile file;
+        DWORD since;
+    };
+    void Run() {
+        std::set<std::wstring> seen;
+        std::vector<Hold> holds;
+        while (!stop_) {
+            WIN32_FIND_DATAW data;
+            ui::UniqueFind find(::FindFirstFileW((folder_ + L"*.vantorel-tmp").c_str(), &data));
+            if (find) {
+                do {
+                    if (seen.count(data.cFileName)) continue;
+                    ui::UniqueFile file(::CreateFileW((folder_ + data.cFileName).c_str(), GENERIC_READ,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                                      nullptr));
+                    if (!file) continue;
+                    seen.insert(data.cFileName);
+                    holds.push_back({std::move(file), ::GetTickCount()});
+                    ++held_;
+                } while (::FindNextFileW(find.get(), &data));
+            }
+            std::erase_if(holds, [&](const Hold& h) { return ::GetTickCount() - h.since >= holdMs_; });
+            ::Sleep(1);
+        }
+    }
+
+    std::wstring folder_;
+    DWORD holdMs_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> held_{0};
+    std::thread thread_;
+};
+
+// No dialog of the program's is open.
+bool NoMessageBoxOf(DWORD processId) {
+    struct Search {
+        DWORD pid;
+        bool found;
+    } search{processId, false};
+    ::EnumWindows(
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(wnd, &pid);
+            wchar_t cls[16] = {};
+            ::GetClassNameW(wnd, cls, 16);
+            if (pid == s->pid && std::wstring(cls) == L"#32770" && ::IsWindowVisible(wnd)) s->found = true;
+            return !s->found;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return !search.found;
+}
+
+}  // namespace
+
+TEST_F(RecordingEndToEnd, ANewFileHeldByAScannerCostsNoPicture) {
+    // 1024 x 768 at 24 bits: long enough in the writing for the scanner to find it.
+    constexpr int kW = 1024, kH = 768;
+    constexpr size_t kSize = 54 + size_t{kW} * 3 * kH;
+    auto whole = [&](int number, uint32_t colour) {
+        std::string bytes = testsupport::ReadFileBytes(File(number));
+        if (bytes.size() != kSize) return false;
+        testbmp::BmpFile bmp = testbmp::ParseBmp(bytes);
+        testbmp::Rgb rgb{static_cast<int>(colour >> 16 & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+                         static_cast<int>(colour & 0xFF)};
+        return bmp.At(0, 0) == rgb && bmp.At(kW - 1, kH - 1) == rgb;
+    };
+    auto app = StartRecording();
+    Scanner scanner(Folder(), 500);
+    for (int i = 0; i < 20; ++i) {
+        ui::TBitmap picture(kW, kH);
+        std::fill(picture.Pixels(), picture.Pixels() + size_t{kW} * kH, ColourOf(i));
+        ui::Clipboard().SetBitmap(picture);
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return whole(i, ColourOf(i)); }, 10000)) << "picture " << i;
+        EXPECT_TRUE(NoMessageBoxOf(app->Id())) << "picture " << i;
+    }
+    const int held = scanner.Held();
+    ASSERT_EQ(app->Close(), 0);
+    EXPECT_EQ(FileCount(), 20);
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(whole(i, ColourOf(i))) << i;
+    // The scanner really stood in the way; the count varies with timing.
+    EXPECT_GT(held, 0);
+    std::printf("the scanner held %d of 20 new files\n", held);
+    ui::Clipboard().Clear();
 }
 
 TEST_F(RecordingEndToEnd, APictureCopiedInAnX11ProgramIsRecordedOnceForEachCopy) {

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
 #include "ui/Handles.h"
+#include "ui/FileSystem.h"
 #include "ui/IniFile.h"
 #include "ui/Text.h"
 
@@ -111,7 +112,10 @@ TEST(IniFile, AWriteThatCannotFinishLeavesTheOldFileAsItWas) {
             ini->UpdateFile();
             ADD_FAILURE() << "no error";
         } catch (const ui::Exception& e) {
-            EXPECT_EQ(e.Message(), path + L" に書き込めません");
+            // The system's reason, where there is one to tell.
+            const std::wstring reason =
+                c.blockTheNewFile ? L"\n理由 : " + ui::SystemErrorText(ERROR_ACCESS_DENIED) : L"";
+            EXPECT_EQ(e.Message(), path + L" に書き込めません" + reason);
         }
         EXPECT_EQ(ReadFileBytes(path), kOthers);
         ::RemoveDirectoryW((path + L".new").c_str());

@@ -1,6 +1,7 @@
 // A file appears under its name only when it is whole; its temporary is hidden and goes.
 #include <gtest/gtest.h>
 
+#include "support/FileFaults.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
 #include "ui/FileIO.h"
@@ -38,7 +39,7 @@ TEST(WriteIntoPlace, TheNameHoldsTheOldFileOrTheWholeNewOneNeverPartOfIt) {
     }
 }
 
-TEST(WriteIntoPlace, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+TEST(WriteIntoPlace, AFailedWriteLeavesTheOldFileAndNoTemporaryAFailedMoveKeepsTheFile) {
     testsupport::TempFolder dir;
     const std::wstring path = dir / L"a.BMP";
     testsupport::WriteFileBytes(path, "old");
@@ -51,11 +52,20 @@ TEST(WriteIntoPlace, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(testsupport::ReadFileBytes(path), "old");
     EXPECT_FALSE(testsupport::FileExists(ui::TemporaryNameFor(path)));
 
-    // A folder where the file should go: the move fails, and the temporary goes too.
+    // A folder where the file should go: the move fails, and the whole file stays, shown, under
+    // the temporary name the error gives.
+    testsupport::FileFaults noWaits;
     ASSERT_TRUE(::CreateDirectoryW((dir / L"b.BMP").c_str(), nullptr));
-    EXPECT_THROW(ui::WriteFileIntoPlace(dir / L"b.BMP", [](ui::TFileWriter& file) { file.Write("x", 1); }),
-                 ui::Exception);
-    EXPECT_FALSE(testsupport::FileExists(ui::TemporaryNameFor(dir / L"b.BMP")));
+    const std::wstring temp = ui::TemporaryNameFor(dir / L"b.BMP");
+    try {
+        ui::WriteFileIntoPlace(dir / L"b.BMP", [](ui::TFileWriter& file) { file.Write("x", 1); });
+        ADD_FAILURE() << "no error";
+    } catch (const ui::FileError& e) {
+        EXPECT_EQ(e.Kept(), temp);
+        EXPECT_EQ(e.Path(), dir / L"b.BMP");
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(temp), "x");
+    EXPECT_FALSE(Attributes(temp) & FILE_ATTRIBUTE_HIDDEN);
 }
 
 TEST(WriteIntoPlace, ATrialWriteNeverPutsAFileUnderTheName) {
@@ -77,8 +87,10 @@ TEST(WriteIntoPlace, LeftoverTemporariesAreDeletedAndNothingElse) {
     const std::wstring leftover = ui::TemporaryNameFor(dir / L"Image_00003.BMP");
     testsupport::WriteFileBytes(leftover, "half");
     ::SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    // A shown temporary is a whole picture whose move failed; the user was given its name.
     const std::wstring kept[] = {dir / L"Image_00002.BMP", dir / L"notes.txt",
-                                 ui::TemporaryNameFor(dir / L"x") + L".txt"};
+                                 ui::TemporaryNameFor(dir / L"x") + L".txt",
+                                 ui::TemporaryNameFor(dir / L"Image_00004.BMP")};
     for (const std::wstring& file : kept) testsupport::WriteFileBytes(file, "mine");
     ASSERT_TRUE(::CreateDirectoryW(ui::TemporaryNameFor(dir / L"folder").c_str(), nullptr));
 
