@@ -20,6 +20,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/Splitter.h"
 #include "ui/StdCtrls.h"
+#include "ui/Text.h"
 #include "ui/Timer.h"
 #include "viewer/Shlistview.h"
 #include "viewer/Shtreeview.h"
@@ -116,7 +117,8 @@ public:
     int FLastPickY = 0;
     bool FPickDragging = false;
     std::wstring FIniFileName;
-    std::wstring FHistoryFileName;  // beside the settings file
+    std::wstring FHistoryFileName;                           // beside the settings file
+    ui::TextEncoding FHistoryForm = ui::TextEncoding::Ansi;  // the form the history file was read in
     std::wstring FWindowName;
     std::wstring FClipboardText;
     // The PNG file the shown clipboard image came as; empty when it came as a bitmap.

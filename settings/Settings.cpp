@@ -70,7 +70,7 @@ void TVantorelForm::SaveFileNumber(int number) {
 void TVantorelForm::LoadTextHistory() {
     std::vector<std::wstring> entries;
     try {
-        if (!history::Load(FHistoryFileName, entries)) return;
+        if (!history::Load(FHistoryFileName, entries, &FHistoryForm)) return;
     } catch (const std::exception&) {
         // Writing this run's texts over it at exit would lose every entry it holds.
         FHistoryUnreadable = true;
@@ -88,5 +88,5 @@ void TVantorelForm::SaveTextHistory() {
     if (count == 0 || FHistoryUnreadable || FHistoryFileName.empty()) return;
     std::vector<std::wstring> entries;
     for (int i = 0; i < count; ++i) entries.push_back(ComboBoxClipboardText.Item(i));
-    history::Save(FHistoryFileName, entries);
+    history::Save(FHistoryFileName, entries, FHistoryForm);
 }
