@@ -140,6 +140,10 @@ public:
     // Commands (app/Commands.cpp).
     void WMHotKey(ui::TMessage& msg);
     void WMTrayNotify(ui::TMessage& msg);
+    // A copy started on the same settings asks this one to come to the front (app/SingleCopy.h).
+    void WMShowRunningCopy(ui::TMessage& msg);
+    // Shows the window, restored if it was minimised, and brings it (or its open dialog) to the front.
+    void ShowInFront();
     void FormKeyUp(WORD& key, unsigned shift);
     void CMWindowHideClick();
     void CMFileExitClick();
@@ -265,6 +269,8 @@ private:
     void KeepOnAMonitor();
     void WireDisplayEvents();
 
+    // The open print form or about box, otherwise the main window.
+    HWND FrontWindow() const;
     void BuildMenus();
     void WireEvents();
     void WireViewerEvents();

@@ -15,9 +15,8 @@ int CheckState(int stored) { return stored == 1 || stored == 2 ? stored : 0; }
 }  // namespace
 
 void TVantorelForm::LoadSettings() {
-    std::wstring exeName = ui::Application().ExeName();
-    settings::TDataPlaces places = settings::DataPlacesFor(exeName);
-    FIniFileName = places.settingsFolder + ui::ChangeFileExt(ui::ExtractFileName(exeName), L".INI");
+    settings::TDataPlaces places = settings::DataPlacesFor(ui::Application().ExeName());
+    FIniFileName = places.settingsFile;
     FHistoryFileName = ui::ChangeFileExt(FIniFileName, L".HIS");
     ui::TIniFile ini(FIniFileName);
     CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));
