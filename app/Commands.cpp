@@ -1,5 +1,6 @@
 // Hotkeys, the tray icon, and the commands that only show, hide or close the window.
 #include "about/AboutBox.h"
+#include "app/SingleCopy.h"
 #include "app/VantorelMainForm.h"
 #include "ui/Application.h"
 
@@ -29,21 +30,35 @@ void TVantorelForm::WMHotKey(ui::TMessage& msg) {
         if (key == letter) item->Click();
     }
     if (key == 'Q') {
-        if (!Visible()) {
-            Show();
-            FViewerActive = IsViewerPage(*this);
-        }
-        ::SetForegroundWindow(Handle());
+        ShowInFront();
     } else if (key == 'H') {
         Hide();
     }
 }
 
-void TVantorelForm::WMTrayNotify(ui::TMessage& msg) {
-    if (Visible()) {
-        HWND front = FPrintForm ? FPrintForm->Handle() : FAboutBox ? FAboutBox->Handle() : Handle();
-        ::SetForegroundWindow(front);
+void TVantorelForm::ShowInFront() {
+    if (!Visible()) {
+        Show();
+        FViewerActive = IsViewerPage(*this);
     }
+    if (::IsIconic(Handle())) ::ShowWindow(Handle(), SW_RESTORE);
+    ::SetForegroundWindow(FrontWindow());
+}
+
+HWND TVantorelForm::FrontWindow() const {
+    return FPrintForm ? FPrintForm->Handle() : FAboutBox ? FAboutBox->Handle() : Handle();
+}
+
+void TVantorelForm::WMShowRunningCopy(ui::TMessage& msg) {
+    // A copy on its way out does not come back: the later copy waits until it has written
+    // its files, then runs itself.
+    if (Closing()) return;
+    ShowInFront();
+    msg.Result = startup::kShownReply;
+}
+
+void TVantorelForm::WMTrayNotify(ui::TMessage& msg) {
+    if (Visible()) ::SetForegroundWindow(FrontWindow());
     switch (msg.LParam) {
         case WM_LBUTTONDOWN:
             if (!Visible())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/SingleCopy.h"
 #include "capture/VantorelCaptureForm.h"
 
 #include "resources/Pictures.h"
@@ -14,6 +15,8 @@ namespace {
 
 ui::TForm::Params MainFormParams() {
     ui::TForm::Params params;
+    // Other programs find running copies by this name (an installer closes them with
+    // WM_CLOSE, see the README): it stays as it is.
     params.className = L"TVantorelForm";
     return params;
 }
@@ -148,6 +151,7 @@ void TVantorelForm::WireEvents() {
     MessageMap[WM_DRAWCLIPBOARD] = [this](ui::TMessage& m) { WMDrawClipboard(m); };
     MessageMap[WM_CHANGECBCHAIN] = [this](ui::TMessage& m) { WMChangeCBChain(m); };
     MessageMap[WM_HOTKEY] = [this](ui::TMessage& m) { WMHotKey(m); };
+    MessageMap[startup::ShowRunningCopyMessage()] = [this](ui::TMessage& m) { WMShowRunningCopy(m); };
     MessageMap[WM_INITMENUPOPUP] = [this](ui::TMessage& m) { WMInitMenuPopup(m); };
     MessageMap[WM_TRAYNOTIFY] = [this](ui::TMessage& m) { WMTrayNotify(m); };
     MessageMap[WM_QUERYENDSESSION] = [](ui::TMessage& m) { m.Result = TRUE; };

@@ -20,6 +20,7 @@
 #include "ui/SpinEdit.h"
 #include "ui/Splitter.h"
 #include "ui/StdCtrls.h"
+#include "ui/Text.h"
 #include "ui/Timer.h"
 #include "viewer/Shlistview.h"
 #include "viewer/Shtreeview.h"
@@ -116,7 +117,8 @@ public:
     int FLastPickY = 0;
     bool FPickDragging = false;
     std::wstring FIniFileName;
-    std::wstring FHistoryFileName;  // beside the settings file
+    std::wstring FHistoryFileName;                           // beside the settings file
+    ui::TextEncoding FHistoryForm = ui::TextEncoding::Ansi;  // the form the history file was read in
     std::wstring FWindowName;
     std::wstring FClipboardText;
     // The PNG file the shown clipboard image came as; empty when it came as a bitmap.
@@ -138,6 +140,10 @@ public:
     // Commands (app/Commands.cpp).
     void WMHotKey(ui::TMessage& msg);
     void WMTrayNotify(ui::TMessage& msg);
+    // A copy started on the same settings asks this one to come to the front (app/SingleCopy.h).
+    void WMShowRunningCopy(ui::TMessage& msg);
+    // Shows the window, restored if it was minimised, and brings it (or its open dialog) to the front.
+    void ShowInFront();
     void FormKeyUp(WORD& key, unsigned shift);
     void CMWindowHideClick();
     void CMFileExitClick();
@@ -263,6 +269,8 @@ private:
     void KeepOnAMonitor();
     void WireDisplayEvents();
 
+    // The open print form or about box, otherwise the main window.
+    HWND FrontWindow() const;
     void BuildMenus();
     void WireEvents();
     void WireViewerEvents();

@@ -53,9 +53,14 @@ bool CanCreateFilesIn(const std::wstring& folder) {
 
 TDataPlaces DataPlacesFor(const std::wstring& exePath) {
     std::wstring exeFolder = ui::ExtractFilePath(ui::ExpandFileName(exePath));
+    const std::wstring settingsName = ui::ChangeFileExt(ui::ExtractFileName(exePath), L".INI");
     bool installed = FileExists(exeFolder + kUninstallerName);
-    if (!installed && CanCreateFilesIn(exeFolder)) return {exeFolder, exeFolder + L"BITMAP\\"};
-    return {OwnFolderIn(FOLDERID_RoamingAppData), ui::JoinPath(KnownFolder(FOLDERID_Pictures), kFolderName) + L"\\"};
+    if (!installed && CanCreateFilesIn(exeFolder)) {
+        return {exeFolder, exeFolder + settingsName, exeFolder + L"BITMAP\\"};
+    }
+    std::wstring settingsFolder = OwnFolderIn(FOLDERID_RoamingAppData);
+    return {settingsFolder, settingsFolder + settingsName,
+            ui::JoinPath(KnownFolder(FOLDERID_Pictures), kFolderName) + L"\\"};
 }
 
 }  // namespace settings

@@ -7,6 +7,7 @@ namespace settings {
 
 struct TDataPlaces {
     std::wstring settingsFolder;   // ends in '\'
+    std::wstring settingsFile;     // in settingsFolder, named as the executable, ".INI"
     std::wstring recordingFolder;  // the default recording folder; ends in '\'
 };
 

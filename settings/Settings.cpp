@@ -16,9 +16,8 @@ int CheckState(int stored) { return stored == 1 || stored == 2 ? stored : 0; }
 }  // namespace
 
 void TVantorelForm::LoadSettings() {
-    std::wstring exeName = ui::Application().ExeName();
-    settings::TDataPlaces places = settings::DataPlacesFor(exeName);
-    FIniFileName = places.settingsFolder + ui::ChangeFileExt(ui::ExtractFileName(exeName), L".INI");
+    settings::TDataPlaces places = settings::DataPlacesFor(ui::Application().ExeName());
+    FIniFileName = places.settingsFile;
     FHistoryFileName = ui::ChangeFileExt(FIniFileName, L".HIS");
     ui::TIniFile ini(FIniFileName);
     CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));
@@ -72,7 +71,7 @@ void TVantorelForm::SaveFileNumber(int number) {
 void TVantorelForm::LoadTextHistory() {
     std::vector<std::wstring> entries;
     try {
-        if (!history::Load(FHistoryFileName, entries)) return;
+        if (!history::Load(FHistoryFileName, entries, &FHistoryForm)) return;
     } catch (const std::exception&) {
         // Writing this run's texts over it at exit would lose every entry it holds.
         FHistoryUnreadable = true;
@@ -90,5 +89,5 @@ void TVantorelForm::SaveTextHistory() {
     if (count == 0 || FHistoryUnreadable || FHistoryFileName.empty()) return;
     std::vector<std::wstring> entries;
     for (int i = 0; i < count; ++i) entries.push_back(ComboBoxClipboardText.Item(i));
-    history::Save(FHistoryFileName, entries);
+    history::Save(FHistoryFileName, entries, FHistoryForm);
 }

@@ -96,6 +96,7 @@ void TForm::SetMenu(TMainMenu* menu) {
 void TForm::Release() {
     if (released_) return;
     released_ = true;
+    closing_ = true;
     if (Handle()) ::ShowWindow(Handle(), SW_HIDE);
     if (OnDestroy) {
         try {
@@ -181,6 +182,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (modal_) {
                 modalResult_ = mrCancel;
             } else if (Application().MainForm() == this) {
+                closing_ = true;
                 // An open menu's loop would swallow the quit message: the menu goes first.
                 ::EndMenu();
                 Hide();

@@ -56,6 +56,8 @@ public:
 
     // Runs OnDestroy once (errors shown in the standard error box), then destroys the window.
     void Release();
+    // On its way out: closed as the application's main form (the loop is ending) or released.
+    bool Closing() const { return closing_; }
 
     int ShowModal();
     void SetModalResult(int result) { modalResult_ = result; }
@@ -94,6 +96,7 @@ private:
     int modalResult_ = mrNone;
     bool modal_ = false;
     bool released_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace ui

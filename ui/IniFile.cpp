@@ -138,14 +138,9 @@ void TIniFile::UpdateFile() {
     for (const auto& line : lines_) text += line + L"\r\n";
     try {
         if (unreadable_) throw Exception(L"");
-        std::optional<std::string> bytes;
-        if (encoding_ == TextEncoding::Ansi) bytes = ToAnsiLossless(text);
-        // Text the code page cannot hold turns the file into Unicode, and it stays so.
-        if (!bytes) {
-            if (encoding_ == TextEncoding::Ansi) encoding_ = TextEncoding::Utf16LE;
-            bytes = EncodeFileText(text, encoding_);
-        }
-        WriteFileReplacing(path_, bytes->data(), bytes->size());
+        // Text its form cannot hold turns the file into Unicode, and it stays so.
+        std::string bytes = EncodeFileTextKeepingForm(text, encoding_, TextEncoding::Utf16LE);
+        WriteFileReplacing(path_, bytes.data(), bytes.size());
     } catch (const FileError& e) {
         throw Exception(FormatMessageText(L"%s に書き込めません", path_) + FailureDetails(e));
     } catch (const Exception&) {

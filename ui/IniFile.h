@@ -1,11 +1,12 @@
 #pragma once
 // A Windows profile (INI) file held in memory: read once when opened, changed key by key,
-// and written back whole by UpdateFile. It stays in the ANSI code page, byte for byte as
-// before, while every character fits; otherwise it becomes UTF-16LE with a byte-order mark,
-// which the system's profile functions read and write too. The new text goes beside the
-// file and is swapped in, so a crash at any moment leaves the old file or the new one, never
-// a torn or empty one. Sections, keys, comments and blank lines of other programs are kept
-// as they are.
+// and written back whole by UpdateFile. It keeps the form it was read in: the ANSI code
+// page, byte for byte as before, while every character fits, and UTF-8 without a byte-order
+// mark (a file saved by Notepad) while it reads back as UTF-8; otherwise it becomes UTF-16LE
+// with a byte-order mark, which the system's profile functions read and write too. The new
+// text goes beside the file and is swapped in, so a crash at any moment leaves the old file
+// or the new one, never a torn or empty one. Sections, keys, comments and blank lines of
+// other programs are kept as they are.
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ private:
 
     std::wstring path_;
     std::vector<std::wstring> lines_;
-    // A file in Unicode stays in its own form.
+    // The form it was read in, which it keeps where it can.
     TextEncoding encoding_ = TextEncoding::Ansi;
     // It exists but could not be read: never replace what we did not see.
     bool unreadable_ = false;

@@ -27,6 +27,44 @@ std::wstring ToWide(UINT codePage, std::string_view bytes) {
     return out;
 }
 
+// The text when every byte belongs to a character of the code page; nothing otherwise.
+std::optional<std::wstring> ToWideStrictly(UINT codePage, std::string_view bytes) {
+    if (bytes.empty()) return std::wstring();
+    const int size = static_cast<int>(bytes.size());
+    int n = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (n == 0) return std::nullopt;
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, out.data(), n);
+    return out;
+}
+
+bool IsAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
+// Characters below U+0800 take one or two bytes in UTF-8.
+bool FitsTwoByteUtf8(std::wstring_view text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x800; });
+}
+
+bool IsDoubleByteCodePage() {
+    CPINFO info;
+    return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
+}
+
+// A file without a byte-order mark: UTF-8 or ANSI, as TextEncoding says.
+std::wstring DecodeUnmarked(std::string_view bytes, TextEncoding& encoding) {
+    encoding = TextEncoding::Ansi;
+    if (IsAscii(bytes)) return ToWide(CP_ACP, bytes);
+    std::optional<std::wstring> utf8 = ToWideStrictly(CP_UTF8, bytes);
+    if (!utf8) return ToWide(CP_ACP, bytes);
+    if (FitsTwoByteUtf8(*utf8) && IsDoubleByteCodePage()) {
+        if (auto ansi = ToWideStrictly(CP_ACP, bytes)) return std::move(*ansi);
+    }
+    encoding = TextEncoding::Utf8Unmarked;
+    return std::move(*utf8);
+}
+
 struct ByteOrderMark {
     TextEncoding encoding;
     std::string_view bytes;
@@ -73,29 +111,24 @@ std::wstring FromAnsi(std::string_view bytes) { return ToWide(CP_ACP, bytes); }
 
 std::wstring DecodeFileText(std::string_view bytes, TextEncoding* encoding) {
     TextEncoding found = TextEncoding::Ansi;
-    for (const auto& mark : kMarks) {
-        if (bytes.starts_with(mark.bytes)) {
-            found = mark.encoding;
-            bytes.remove_prefix(mark.bytes.size());
-            break;
-        }
+    std::wstring text;
+    auto mark = std::find_if(std::begin(kMarks), std::end(kMarks),
+                             [&](const ByteOrderMark& m) { return bytes.starts_with(m.bytes); });
+    if (mark == std::end(kMarks)) {
+        text = DecodeUnmarked(bytes, found);
+    } else {
+        found = mark->encoding;
+        bytes.remove_prefix(mark->bytes.size());
+        text = found == TextEncoding::Utf8 ? ToWide(CP_UTF8, bytes) : FromUtf16(bytes, found == TextEncoding::Utf16BE);
     }
     if (encoding) *encoding = found;
-    switch (found) {
-        case TextEncoding::Utf8:
-            return ToWide(CP_UTF8, bytes);
-        case TextEncoding::Utf16LE:
-        case TextEncoding::Utf16BE:
-            return FromUtf16(bytes, found == TextEncoding::Utf16BE);
-        case TextEncoding::Ansi:
-            break;
-    }
-    return FromAnsi(bytes);
+    return text;
 }
 
 std::string EncodeFileText(std::wstring_view text, TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Utf8:
+        case TextEncoding::Utf8Unmarked:
             return std::string(MarkOf(encoding)) + FromWide(CP_UTF8, text);
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
@@ -106,14 +139,13 @@ std::string EncodeFileText(std::wstring_view text, TextEncoding encoding) {
     return ToAnsi(text);
 }
 
-std::optional<std::string> ToAnsiLossless(std::wstring_view text) {
-    // What comes back unchanged was neither dropped, replaced nor approximated on the way.
-    std::string bytes = ToAnsi(text);
-    if (FromAnsi(bytes) != text) return std::nullopt;
-    for (const auto& mark : kMarks) {
-        if (std::string_view(bytes).starts_with(mark.bytes)) return std::nullopt;
-    }
-    return bytes;
+std::string EncodeFileTextKeepingForm(std::wstring_view text, TextEncoding& form, TextEncoding unicode) {
+    // What reads back unchanged was neither dropped, replaced nor approximated on the way,
+    // nor taken for another form.
+    std::string bytes = EncodeFileText(text, form);
+    if (DecodeFileText(bytes) == text) return bytes;
+    form = unicode;
+    return EncodeFileText(text, form);
 }
 
 std::vector<std::wstring> SplitLines(std::wstring_view text) {

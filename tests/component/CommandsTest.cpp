@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <functional>
 #include <regex>
 
 #include "about/AboutBox.h"
+#include "app/SingleCopy.h"
 #include "support/MainFormFixture.h"
 #include "ui/Dpi.h"
 
@@ -70,6 +72,43 @@ TEST_F(Commands, QOnAHiddenViewerPageSetsViewerActiveAndLeavesItAloneWhenShown) 
     f.FViewerActive = false;
     SendHotKey(f, 'Q');
     EXPECT_FALSE(f.FViewerActive);
+}
+
+TEST_F(Commands, ACopyStartedOnTheSameSettingsBringsTheWindowBackUntilItCloses) {
+    TVantorelForm& f = Start();
+    f.Show();
+    auto askToShow = [&] { return ::SendMessageW(f.Handle(), startup::ShowRunningCopyMessage(), 0, 0); };
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+    } cases[] = {
+        {"hidden in the tray", [&] { SendTray(f, WM_LBUTTONDOWN); }},
+        {"hidden on the Viewer page",
+         [&] {
+             f.CMFileViewerClick();
+             f.Hide();
+         }},
+        {"minimised", [&] { ::ShowWindow(f.Handle(), SW_MINIMIZE); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave();
+        ASSERT_TRUE(!Shown(f) || ::IsIconic(f.Handle()));
+        EXPECT_EQ(askToShow(), startup::kShownReply);
+        EXPECT_TRUE(Shown(f));
+        EXPECT_FALSE(::IsIconic(f.Handle()));
+    }
+    EXPECT_TRUE(f.FViewerActive);
+
+    // While it writes its files at exit it does not come back: the later copy waits for it.
+    LRESULT replyWhileClosing = -1;
+    auto destroy = f.OnDestroy;
+    f.OnDestroy = [&] {
+        replyWhileClosing = askToShow();
+        destroy();
+    };
+    Close();
+    EXPECT_EQ(replyWhileClosing, 0);
 }
 
 TEST_F(Commands, TrayLeftButtonHidesAndShowsOnTheClipBoardPageOnly) {

@@ -148,3 +148,22 @@ TEST_F(Settings, EachSaveTypeLoadsItsListAndAnUnknownOneFallsBackToBmp) {
         EXPECT_EQ(ui::TIniFile(IniPath()).ReadString(L"BITMAPSettings", L"SaveType", L""), c.writtenBack);
     }
 }
+
+TEST_F(Settings, FilesSavedInUtf8ByNotepadKeepTheirJapaneseFolderAndHistory) {
+    // UTF-8 without a byte-order mark, as Notepad saves: C:\画像\ and the entries メモ, note.
+    const std::string folder = "C:\\\xE7\x94\xBB\xE5\x83\x8F\\";
+    WriteIni(IniPath(), "[BITMAPSettings]\r\nBitmapDirectory=" + folder + "\r\n");
+    const std::string history = "\xE3\x83\xA1\xE3\x83\xA2\r\nnote\r\n";
+    testsupport::WriteFileBytes(HisPath(), history);
+    TVantorelForm& f = Start();
+    EXPECT_EQ(f.EditFolder.Text(), L"C:\\画像\\");
+    ASSERT_EQ(f.ComboBoxClipboardText.Count(), 2);
+    EXPECT_EQ(f.ComboBoxClipboardText.Item(0), L"メモ");
+    Close();
+
+    // Written back in the same form, so that Notepad and the next start read them alike.
+    const std::string prefix = "[BITMAPSettings]\r\nBitmapDirectory=" + folder + "\r\n";
+    EXPECT_EQ(testsupport::ReadFileBytes(IniPath()).substr(0, prefix.size()), prefix);
+    EXPECT_EQ(testsupport::ReadFileBytes(HisPath()), history);
+    EXPECT_EQ(Start().EditFolder.Text(), L"C:\\画像\\");
+}

@@ -6,7 +6,7 @@ namespace testsupport {
 
 AppProcess::AppProcess(const std::wstring& folder, const std::wstring& exeName) {
     std::wstring exe = folder + exeName;
-    ::CopyFileW((std::wstring(VANTOREL_BIN_DIR) + L"\\Vantorel.exe").c_str(), exe.c_str(), FALSE);
+    ::CopyFileW((std::wstring(VANTOREL_BIN_DIR) + L"\\Vantorel.exe").c_str(), exe.c_str(), TRUE);
     STARTUPINFOW startup{sizeof(startup)};
     std::wstring commandLine = L"\"" + exe + L"\"";
     ::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,

@@ -8,7 +8,8 @@ namespace testsupport {
 
 class AppProcess {
 public:
-    // Copies the built program into the folder under the given name and starts it.
+    // Copies the built program into the folder under the given name (unless a file of that
+    // name is there: it may be running) and starts it.
     AppProcess(const std::wstring& folder, const std::wstring& exeName = L"Vantorel.exe");
     ~AppProcess();
     AppProcess(const AppProcess&) = delete;
@@ -21,6 +22,7 @@ public:
     // Waits for the process to end by itself; returns the exit code (or -1).
     int WaitForExit(int timeoutMs = 15000);
     void Kill();
+    bool Exited() const { return ::WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0; }
     DWORD Id() const { return info_.dwProcessId; }
     HWND Window() const { return window_; }
     // A child control of the main window with this caption or text (null if none).

@@ -3,6 +3,8 @@
 // exactly as earlier versions stored it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "settings/HistoryFile.h"
 #include "support/TestSupport.h"
 #include "support/TextSamples.h"
@@ -21,6 +23,39 @@ Lines Load(const std::wstring& path) {
     Lines entries;
     EXPECT_TRUE(history::Load(path, entries));
     return entries;
+}
+
+// A value as a file without a byte-order mark holds it (hand-edited, or written by an
+// earlier version), and what it reads as under each code page; nothing: not a file of that
+// system.
+struct UnmarkedValue {
+    const char* name;
+    std::string bytes;
+    std::optional<std::wstring> cp932, cp1252;
+    std::optional<std::wstring> Expected() const { return ::GetACP() == 932 ? cp932 : cp1252; }
+};
+
+const std::vector<UnmarkedValue>& UnmarkedValues() {
+    static const std::vector<UnmarkedValue> values = {
+        // UTF-8, as Notepad saves by default.
+        {"UTF-8 Japanese folder",
+         "C:\\\xE7\x94\xBB\xE5\x83\x8F\\\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\x97\xE3\x83\x81\xE3\x83\xA3\\",
+         L"C:\\画像\\キャプチャ\\", L"C:\\画像\\キャプチャ\\"},
+        {"UTF-8 half-width katakana", "\xEF\xBE\x83\xEF\xBD\xBD\xEF\xBE\x84", L"ﾃｽﾄ", L"ﾃｽﾄ"},
+        {"UTF-8 accents and an emoji", "caf\xC3\xA9 \xF0\x9F\x98\x80", L"café 😀", L"café 😀"},
+        // Two-byte UTF-8 alone is ordinary Shift-JIS text too (half-width katakana): under
+        // 932 it reads as that.
+        {"UTF-8 accents only", "Caf\xC3\xA9 Zo\xC3\xAB", L"Cafﾃｩ Zoﾃｫ", L"Café Zoë"},
+        // Shift-JIS, as earlier versions wrote it.
+        {"Shift-JIS kanji", "\x89\xE6\x91\x9C", L"画像", L"‰æ‘œ"},
+        {"Shift-JIS 表示, a second byte that is a backslash", "\x95\x5C\x8E\xA6", L"表示", std::nullopt},
+        {"Shift-JIS one half-width katakana", "\xB1", L"ｱ", L"±"},
+        {"Shift-JIS two half-width katakana whose bytes are UTF-8 too", "\xC3\xBD", L"ﾃｽ", L"ý"},
+        {"Shift-JIS two half-width katakana in the bytes of overlong UTF-8", "\xC0\xB2", L"ﾀｲ", L"À²"},
+        {"code page 1252", "na\xEFve caf\xE9 \xC6r\xF8", std::nullopt, L"naïve café Ærø"},
+        {"ASCII", "C:\\Shots\\", L"C:\\Shots\\", L"C:\\Shots\\"},
+    };
+    return values;
 }
 
 // What the system's own profile functions read from the file.
@@ -70,6 +105,76 @@ TEST(FileEncoding, AHistoryOfTodaysFormatLoadsExactlyAndIsWrittenBackUnchanged) 
     history::Save(path, all);
     EXPECT_EQ(ReadFileBytes(path).substr(0, 3), kUtf8Mark);
     EXPECT_EQ(Load(path), all);
+}
+
+TEST(FileEncoding, ASettingsFileWithoutAByteOrderMarkIsReadAsItsBytesSayAndKeepsItsForm) {
+    TempFolder dir;
+    const std::wstring path = dir / L"Vantorel.INI";
+    for (const auto& value : UnmarkedValues()) {
+        auto expected = value.Expected();
+        if (!expected) continue;
+        SCOPED_TRACE(value.name);
+        const std::string before = "[BITMAPSettings]\r\nBitmapDirectory=" + value.bytes + "\r\n";
+        testsupport::WriteFileBytes(path, before);
+        ui::TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString(L"BITMAPSettings", L"BitmapDirectory", L""), *expected);
+        ini.WriteInteger(L"BITMAPSettings", L"BitmapFirstNo", 7);
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFileBytes(path), before + "BitmapFirstNo=7\r\n");
+        EXPECT_EQ(ui::TIniFile(path).ReadString(L"BITMAPSettings", L"BitmapDirectory", L""), *expected);
+    }
+}
+
+TEST(FileEncoding, AHistoryWithoutAByteOrderMarkIsReadAsItsBytesSayAndKeepsItsForm) {
+    TempFolder dir;
+    const std::wstring path = dir / L"Vantorel.HIS";
+    for (const auto& value : UnmarkedValues()) {
+        auto expected = value.Expected();
+        if (!expected) continue;
+        SCOPED_TRACE(value.name);
+        const std::string before = value.bytes + "\r\nnext\r\n";
+        testsupport::WriteFileBytes(path, before);
+        Lines entries;
+        ui::TextEncoding form;
+        ASSERT_TRUE(history::Load(path, entries, &form));
+        EXPECT_EQ(entries, (Lines{*expected, L"next"}));
+        history::Save(path, entries, form);
+        EXPECT_EQ(ReadFileBytes(path), before);
+    }
+}
+
+TEST(FileEncoding, TextThatItsFilesFormWouldReadAsOtherTextTurnsTheFileIntoUnicode) {
+    TempFolder dir;
+    const std::string utf8Japanese = "\xE7\x94\xBB\xE5\x83\x8F";  // 画像, as Notepad saves it
+    struct Case {
+        const char* name;
+        std::string value;  // in the file before
+        std::wstring text;  // written over it
+    } cases[] = {
+        // Their ANSI bytes are UTF-8: in code page 1252 for "é", in 932 for U+0871.
+        {"ANSI bytes that are UTF-8 under 1252", "old", L"Ã©"},
+        {"ANSI bytes that are UTF-8 under 932", "old", L"爍ｱ"},
+        // Without a character of three bytes the file would read as Shift-JIS under 932.
+        {"a UTF-8 file left with two-byte characters", utf8Japanese, L"Café"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring his = dir / L"Vantorel.HIS", ini = dir / L"Vantorel.INI";
+        testsupport::WriteFileBytes(his, c.value + "\r\n");
+        Lines entries;
+        ui::TextEncoding form;
+        ASSERT_TRUE(history::Load(his, entries, &form));
+        history::Save(his, {c.text}, form);
+        EXPECT_EQ(Load(his), Lines{c.text});
+
+        testsupport::WriteFileBytes(ini, "[S]\r\nName=" + c.value + "\r\n");
+        {
+            ui::TIniFile file(ini);
+            file.WriteString(L"S", L"Name", c.text);
+            file.UpdateFile();
+        }
+        EXPECT_EQ(ui::TIniFile(ini).ReadString(L"S", L"Name", L""), c.text);
+    }
 }
 
 TEST(FileEncoding, ATextWhoseAnsiBytesLookLikeAByteOrderMarkIsWrittenInUnicode) {
