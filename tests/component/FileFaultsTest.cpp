@@ -184,7 +184,9 @@ TEST_F(FileFaultsWhileRecording, NoPictureIsLostOrTornAndTheUserHearsTheReason) 
             // A kept picture survives the next start's cleanup; only unfinished temporaries go.
             faults.Clear();
             ui::DeleteLeftoverTemporaries(folder);
-            if (outcome == Outcome::Kept) EXPECT_TRUE(FileExists(kept));
+            if (outcome == Outcome::Kept) {
+                EXPECT_TRUE(FileExists(kept));
+            }
             for (const std::wstring& file : FilesIn(folder)) ::DeleteFileW((folder + file).c_str());
         }
         for (const std::wstring& file : FilesIn(reference)) ::DeleteFileW((reference + file).c_str());

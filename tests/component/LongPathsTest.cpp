@@ -36,7 +36,9 @@ bool Exists(const std::wstring& path) { return ui::FileAttributesOf(path) != INV
 void ExpectNamesThePlatformTakes(const FileFaults& calls) {
     for (const ui::FileCall& call : calls.Calls()) {
         for (const std::wstring& path : {call.path, call.target}) {
-            if (path.size() >= MAX_PATH - 12) EXPECT_EQ(path.rfind(L"\\\\?\\", 0), 0u) << testing::PrintToString(path);
+            if (path.size() >= MAX_PATH - 12) {
+                EXPECT_EQ(path.rfind(L"\\\\?\\", 0), 0u) << testing::PrintToString(path);
+            }
             size_t start = 0;
             for (size_t end; (end = path.find(L'\\', start)) != std::wstring::npos || start < path.size();) {
                 if (end == std::wstring::npos) end = path.size();
