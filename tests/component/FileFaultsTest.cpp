@@ -13,6 +13,7 @@
 
 using testsupport::FileExists;
 using testsupport::FileFaults;
+using testsupport::FilesIn;
 using testsupport::ShownMessages;
 using ui::FileOp;
 
@@ -35,20 +36,6 @@ ui::TBitmap Picture() {
         for (int x = 0; x < 40; ++x)
             picture.Pixels()[y * 40 + x] = static_cast<uint32_t>((x * 6) << 16 | (y * 10) << 8 | (x + y) * 3);
     return picture;
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool Contains(const std::wstring& text, const std::wstring& part) { return text.find(part) != std::wstring::npos; }

@@ -9,6 +9,8 @@
 #include "ui/FileSystem.h"
 #include "unit/BmpFileParser.h"
 
+using testsupport::FilesIn;
+
 namespace {
 
 enum Type { Bmp = 0, Jpeg = 1, Png = 2 };
@@ -19,20 +21,6 @@ ui::TBitmap SmallPicture() {
         for (int x = 0; x < 33; ++x)
             picture.Pixels()[y * 33 + x] = static_cast<uint32_t>((x * 7) << 16 | (y * 12) << 8 | (x * y) % 256);
     return picture;
-}
-
-std::vector<std::wstring> FilesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::wstring name = data.cFileName;
-        if (name != L"." && name != L"..") names.push_back(name);
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 const std::wstring kSavedPrefix = L"最新保存ﾌｧｲﾙ : ";

@@ -278,26 +278,6 @@ private:
     std::thread thread_;
 };
 
-// No dialog of the program's is open.
-bool NoMessageBoxOf(DWORD processId) {
-    struct Search {
-        DWORD pid;
-        bool found;
-    } search{processId, false};
-    ::EnumWindows(
-        [](HWND wnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD pid = 0;
-            ::GetWindowThreadProcessId(wnd, &pid);
-            wchar_t cls[16] = {};
-            ::GetClassNameW(wnd, cls, 16);
-            if (pid == s->pid && std::wstring(cls) == L"#32770" && ::IsWindowVisible(wnd)) s->found = true;
-            return !s->found;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return !search.found;
-}
-
 }  // namespace
 
 TEST_F(RecordingEndToEnd, ANewFileHeldByAScannerCostsNoPicture) {
@@ -319,7 +299,7 @@ TEST_F(RecordingEndToEnd, ANewFileHeldByAScannerCostsNoPicture) {
         std::fill(picture.Pixels(), picture.Pixels() + size_t{kW} * kH, ColourOf(i));
         ui::Clipboard().SetBitmap(picture);
         ASSERT_TRUE(testsupport::PumpUntil([&] { return whole(i, ColourOf(i)); }, 10000)) << "picture " << i;
-        EXPECT_TRUE(NoMessageBoxOf(app->Id())) << "picture " << i;
+        EXPECT_EQ(testsupport::VisibleWindowOf(app->Id(), L"#32770"), nullptr) << "a message box at picture " << i;
     }
     const int held = scanner.Held();
     ASSERT_EQ(app->Close(), 0);

@@ -40,27 +40,6 @@ int TrayIconCount() {
     return count;
 }
 
-// The message box a process shows (null while it shows none).
-HWND MessageBoxOf(DWORD process) {
-    struct Search {
-        DWORD process;
-        HWND found;
-    } search{process, nullptr};
-    ::EnumWindows(
-        [](HWND wnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(wnd, &owner);
-            wchar_t cls[16] = {};
-            ::GetClassNameW(wnd, cls, 16);
-            if (owner != s->process || std::wstring(cls) != L"#32770" || !::IsWindowVisible(wnd)) return TRUE;
-            s->found = wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::wstring InCapitals(std::wstring text) {
     for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
     return text;
@@ -145,7 +124,8 @@ TEST(SingleCopy, ACopyStartedWhileTheRunningOneSavesWaitsForItAndThenRuns) {
     ASSERT_NE(first.WaitForMainWindow(), nullptr);
     ::PostMessageW(first.Window(), WM_CLOSE, 0, 0);
     HWND error = nullptr;
-    ASSERT_TRUE(PumpUntil([&] { return (error = MessageBoxOf(first.Id())) != nullptr; }, 10000));
+    ASSERT_TRUE(
+        PumpUntil([&] { return (error = testsupport::VisibleWindowOf(first.Id(), L"#32770")) != nullptr; }, 10000));
 
     AppProcess second(dir.Path());
     // Neither ends nor opens a window while the first copy is still at its files.

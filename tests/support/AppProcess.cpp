@@ -22,30 +22,9 @@ AppProcess::~AppProcess() {
 }
 
 HWND AppProcess::WaitForMainWindow(int timeoutMs) {
-    struct Search {
-        DWORD pid;
-        HWND found;
-    } search{info_.dwProcessId, nullptr};
-    PumpUntil(
-        [&] {
-            ::EnumWindows(
-                [](HWND wnd, LPARAM lp) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(lp);
-                    DWORD pid = 0;
-                    ::GetWindowThreadProcessId(wnd, &pid);
-                    wchar_t cls[64] = {};
-                    ::GetClassNameW(wnd, cls, 64);
-                    if (pid == s->pid && std::wstring(cls) == L"TVantorelForm" && ::IsWindowVisible(wnd)) {
-                        s->found = wnd;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        },
-        timeoutMs);
-    window_ = search.found;
+    HWND found = nullptr;
+    PumpUntil([&] { return (found = VisibleWindowOf(info_.dwProcessId, L"TVantorelForm")) != nullptr; }, timeoutMs);
+    window_ = found;
     return window_;
 }
 

@@ -26,6 +26,10 @@ private:
 std::string ReadFileBytes(const std::wstring& path);
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// The names in the folder (which ends in '\'), sorted, without "." and "..".
+std::vector<std::wstring> FilesIn(const std::wstring& folder);
+// A shown top-level window of the class that the process owns; null when there is none.
+HWND VisibleWindowOf(DWORD process, const std::wstring& className);
 
 // Handles pending messages until the condition holds or the time runs out.
 bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
