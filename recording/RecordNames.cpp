@@ -21,7 +21,8 @@ std::wstring FullPath(const std::wstring& path) {
 }  // namespace
 
 std::wstring NumberedName(const std::wstring& name, const std::wstring& number, size_t room, bool& shortened) {
-    const size_t partStart = name.find_last_of(L"\\/") == std::wstring::npos ? 0 : name.find_last_of(L"\\/") + 1;
+    const size_t separator = name.find_last_of(L"\\/");
+    const size_t partStart = separator == std::wstring::npos ? 0 : separator + 1;
     const size_t limit = kNameLimit > number.size() + room ? kNameLimit - number.size() - room : 0;
     if (name.size() - partStart <= limit) return name + number;
     size_t end = partStart + limit;

@@ -33,10 +33,13 @@ std::vector<std::vector<uint8_t>>& SpareBuffers() {
 }  // namespace
 
 FileError::FileError(const std::wstring& what, std::wstring path, DWORD code, std::wstring kept)
-    : Exception(what + L" (" + path + L"): " + SystemErrorText(code)),
+    : FileError(what, std::move(path), code, std::move(kept), SystemErrorText(code)) {}
+
+FileError::FileError(const std::wstring& what, std::wstring path, DWORD code, std::wstring kept, std::wstring reason)
+    : Exception(what + L" (" + path + L"): " + reason),
       path_(std::move(path)),
       code_(code),
-      reason_(SystemErrorText(code)),
+      reason_(std::move(reason)),
       kept_(std::move(kept)) {}
 
 std::wstring FailureDetails(const FileError& error) {

@@ -26,6 +26,8 @@ public:
     const std::wstring& Kept() const { return kept_; }
 
 private:
+    FileError(const std::wstring& what, std::wstring path, DWORD code, std::wstring kept, std::wstring reason);
+
     std::wstring path_;
     DWORD code_;
     std::wstring reason_;
