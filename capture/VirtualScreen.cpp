@@ -39,6 +39,21 @@ long long Gap(LONG aLow, LONG aHigh, LONG bLow, LONG bHigh) {
     return 0;
 }
 
+RECT ClipToWorkAreas(const RECT& r, const std::vector<Monitor>& monitors) {
+    RECT work{};
+    bool any = false;
+    for (const Monitor& m : monitors) {
+        if (!Overlap(r, m.bounds)) continue;
+        if (any) {
+            ::UnionRect(&work, &work, &m.work);
+        } else {
+            work = m.work;
+            any = true;
+        }
+    }
+    return any ? Intersection(r, work) : RECT{};
+}
+
 }  // namespace
 
 std::vector<Monitor> Monitors() {
@@ -95,19 +110,11 @@ void BlackenUncovered(HDC surface, const RECT& area, const std::vector<Monitor>&
     }
 }
 
-RECT ClipToWorkAreas(const RECT& r, const std::vector<Monitor>& monitors) {
-    RECT work{};
-    bool any = false;
-    for (const Monitor& m : monitors) {
-        if (!Overlap(r, m.bounds)) continue;
-        if (any) {
-            ::UnionRect(&work, &work, &m.work);
-        } else {
-            work = m.work;
-            any = true;
-        }
+RECT WindowCaptureArea(const RECT& frame, bool maximised, const std::vector<Monitor>& monitors) {
+    if (maximised && OnSomeMonitor(frame, monitors)) {
+        return Intersection(frame, MonitorShowingMost(frame, monitors).work);
     }
-    return any ? Intersection(r, work) : RECT{};
+    return ClipToWorkAreas(frame, monitors);
 }
 
 POINT ParkingPlace(const RECT& r, const std::vector<Monitor>& monitors) {
@@ -128,6 +135,21 @@ const Monitor& NearestMonitor(const RECT& r, const std::vector<Monitor>& monitor
         }
     }
     return *nearest;
+}
+
+const Monitor& MonitorShowingMost(const RECT& r, const std::vector<Monitor>& monitors) {
+    const Monitor* most = nullptr;
+    long long largest = 0;
+    for (const Monitor& m : monitors) {
+        RECT shown = Intersection(r, m.bounds);
+        if (IsEmptyRect(shown)) continue;
+        long long area = static_cast<long long>(shown.right - shown.left) * (shown.bottom - shown.top);
+        if (area > largest) {
+            largest = area;
+            most = &m;
+        }
+    }
+    return most ? *most : NearestMonitor(r, monitors);
 }
 
 RECT FitInto(const RECT& r, const RECT& area) {

@@ -28,9 +28,11 @@ std::vector<RECT> UncoveredParts(const RECT& area, const std::vector<Monitor>& m
 // Paints black what no monitor shows of `area`, on a surface whose (0, 0) is area's top-left.
 void BlackenUncovered(HDC surface, const RECT& area, const std::vector<Monitor>& monitors);
 
-// A window's rectangle cut to the work areas of the monitors it lies on (their bounding
-// rectangle); empty when it lies on none.
-RECT ClipToWorkAreas(const RECT& r, const std::vector<Monitor>& monitors);
+// What a capture of a window takes, from its visible frame: the frame cut to the work areas
+// of the monitors it overlaps (their bounding rectangle; empty when it overlaps none); a
+// maximised window gives no more than the work area of the monitor it is maximised on,
+// whatever border of it reaches past that monitor.
+RECT WindowCaptureArea(const RECT& frame, bool maximised, const std::vector<Monitor>& monitors);
 
 // Where a window of rectangle r lies outside every monitor: just right of the virtual
 // screen, its top unchanged.
@@ -39,6 +41,8 @@ POINT ParkingPlace(const RECT& r, const std::vector<Monitor>& monitors);
 bool OnSomeMonitor(const RECT& r, const std::vector<Monitor>& monitors);
 // The monitor whose pixels lie nearest to r (the first one when r overlaps several).
 const Monitor& NearestMonitor(const RECT& r, const std::vector<Monitor>& monitors);
+// The monitor that shows the largest part of r; the nearest one when none shows any.
+const Monitor& MonitorShowingMost(const RECT& r, const std::vector<Monitor>& monitors);
 // r moved (and shrunk if it must) so that it lies wholly inside `area`.
 RECT FitInto(const RECT& r, const RECT& area);
 

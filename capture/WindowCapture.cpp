@@ -2,17 +2,17 @@
 // active-window command, and the rules that hide or show the main window afterwards.
 #include "app/VantorelMainForm.h"
 #include "capture/ScreenGrab.h"
+#include "capture/WindowFrame.h"
 
 namespace {
 constexpr DWORD kActiveWindowWaitMs = 1000;
 }
 
 void TVantorelForm::CaptureWindow(HWND window) {
-    RECT r{};
-    if (!window || !::GetWindowRect(window, &r)) return;
+    if (!window) return;
     // What the screen shows of the window, on whichever monitors it lies, less task bars.
     std::vector<capture::Monitor> monitors = capture::Monitors();
-    r = capture::ClipToWorkAreas(r, monitors);
+    RECT r = capture::WindowCaptureArea(window, monitors);
     if (capture::IsEmptyRect(r)) return;
     // Stored first: the recorder runs inside the clipboard write and names the file after it.
     FWindowName = capture::WindowTitle(window);

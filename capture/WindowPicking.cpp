@@ -9,6 +9,7 @@
 #include "app/VantorelMainForm.h"
 #include "capture/ScreenGrab.h"
 #include "capture/VantorelCaptureForm.h"
+#include "capture/WindowFrame.h"
 #include "ui/Application.h"
 #include "ui/Exception.h"
 #include "ui/Screen.h"
@@ -28,7 +29,7 @@ HWND MdiFrameOf(HWND child) { return ::GetParent(::GetParent(child)); }
 
 void SetZOrder(HWND window, HWND insertAfter, UINT flags) { ::SetWindowPos(window, insertAfter, 0, 0, 0, 0, flags); }
 
-// Draws the frame of a window's outer rectangle inset by one pixel; a second draw removes it.
+// Draws a frame just inside r; a second draw removes it.
 void XorFrame(const RECT& r, int width) {
     capture::ScreenDC screen;
     ui::UniquePen pen(::CreatePen(PS_DASHDOT, width, kFrameColor));
@@ -180,9 +181,8 @@ HWND TVantorelForm::FrameWindowAt(int x, int y, UINT flags) {
         HWND raised = IsMdiChild(window) ? MdiFrameOf(window) : window;
         SetZOrder(raised, HWND_TOPMOST, flags);
         if (raised != window) SetZOrder(window, HWND_TOP, flags);
-        RECT r{};
-        ::GetWindowRect(window, &r);
-        XorFrame(r, ToPixels(kFrameWidth));
+        // Around what the capture will take, not the invisible border beyond it.
+        XorFrame(capture::VisibleFrame(window), ToPixels(kFrameWidth));
         SetZOrder(raised, HWND_NOTOPMOST, flags);
     }
     FPickedWindow = window;

@@ -125,13 +125,18 @@ TPrintImgForm::TPrintImgForm(ui::TForm* owner)
     CancelBtn.OnClick = [this] { SetModalResult(ui::mrCancel); };
     StretchBtn.OnClick = [this] { StretchBtnClick(); };
     ScrollBoxImage.OnResize = [this] { ScrollBoxImageResize(); };
-    // At a larger scale the dialog's figures may outgrow the screen; the labels' widths
-    // are measured in the new font.
+    // On a change of scale the system's suggested place is the one to take: during a drag
+    // between monitors it follows the mouse, and a dialog cut to fit at one scale would
+    // stay small at the next. The labels' widths are measured in the new font.
     OnDpiChanged = [this] {
-        KeepInWorkArea();
         SrcLabel.FitToText();
         DstLabel.FitToText();
         Arrange();
+    };
+    // A monitor gone, or its resolution or task bar changed, may leave the dialog off it.
+    MessageMap[WM_DISPLAYCHANGE] = [this](ui::TMessage&) { KeepInWorkArea(); };
+    MessageMap[WM_SETTINGCHANGE] = [this](ui::TMessage& m) {
+        if (m.WParam == SPI_SETWORKAREA) KeepInWorkArea();
     };
     Arrange();
     FormCreate();

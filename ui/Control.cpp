@@ -422,9 +422,11 @@ LRESULT TWinContainer::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
                 }
             }
             break;
+        case WM_MOVE:
         case WM_SIZE:
-            if (!Parent() && wp != SIZE_MINIMIZED) {
-                // A top-level window's own bounds follow the user's resizing.
+            if (!Parent() && !::IsIconic(Handle())) {
+                // A top-level window's own bounds follow whatever moved or sized it: the
+                // user's drag, the system, another program.
                 ::GetWindowRect(Handle(), &pixels_);
             }
             break;

@@ -64,11 +64,13 @@ void TForm::SetClientSize(int width, int height) {
 void TForm::CenterOnScreen() {
     // The monitor under the mouse: where the menu, tray icon or button that opened the form
     // was clicked, so that with several monitors the form opens where the user is.
+    // Centred on what the task bar leaves of it.
     RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &screen, 0);
     POINT cursor{};
     MONITORINFO info{sizeof(info)};
     if (::GetCursorPos(&cursor) && ::GetMonitorInfoW(::MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &info))
-        screen = info.rcMonitor;
+        screen = info.rcWork;
     const RECT& r = PixelBounds();
     int width = r.right - r.left, height = r.bottom - r.top;
     int x = screen.left + (screen.right - screen.left - width) / 2;

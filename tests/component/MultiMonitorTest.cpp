@@ -1,6 +1,7 @@
 // Captures on a desktop of two monitors (tests/scripts/on_two_monitors.sh gives one under
-// Wine: 1280 x 1024 and 1024 x 768 to its right). With one monitor these tests are skipped;
-// the main window's return onto a monitor is tested on any desktop.
+// Wine: 1280 x 1024 and 1024 x 768 to its right, or with the second monitor on the left).
+// With one monitor the TwoMonitors tests are skipped; maximised windows and the main
+// window's place are tested on any desktop.
 #include <algorithm>
 
 #include "about/AboutBox.h"
@@ -50,10 +51,11 @@ protected:
         CaptureFixture::SetUp();
         second = SecondMonitor();
         if (capture::IsEmptyRect(second)) GTEST_SKIP() << "one monitor: run under tests/scripts/on_two_monitors.sh";
-        // A window wholly on the second monitor, and one across the boundary with the first
-        // (on the second monitor's side of the main window).
+        // A window wholly on the second monitor, and one across the boundary with the primary
+        // (on the second monitor's side of the main window), whichever side the second is on.
         inside = {second.left + 200, second.top + 100, second.left + 600, second.top + 400};
-        across = {second.left - 250, second.top + 450, second.left + 450, second.top + 650};
+        across = second.left >= 0 ? RECT{second.left - 100, second.top + 450, second.left + 450, second.top + 650}
+                                  : RECT{second.right - 450, second.top + 450, second.right + 100, second.top + 650};
     }
     RECT second{}, inside{}, across{};
 };
@@ -75,7 +77,7 @@ TEST_F(TwoMonitors, RectanglesOnTheSecondMonitorAndAcrossTheBoundary) {
          inside,
          false},
         {"across the boundary, dragged leftwards",
-         {across.left + 550, across.top + 150},
+         {across.left + 500, across.top + 150},
          {across.left + 50, across.top + 50},
          across,
          true},
@@ -126,7 +128,7 @@ TEST_F(TwoMonitors, AWindowIsPickedOnTheSecondMonitorWithTheMainWindowOnNone) {
     const Case cases[] = {
         {"press and release on the second monitor", {{inside.left + 40, inside.top + 40}}, false},
         {"from the second monitor onto the window across the boundary",
-         {{inside.left + 40, inside.top + 40}, {across.left + 600, across.top + 100}},
+         {{inside.left + 40, inside.top + 40}, {across.right - 100, across.top + 100}},
          true},
     };
     TVantorelForm& f = StartWith(true, true, false);
@@ -193,6 +195,31 @@ TEST_F(TwoMonitors, ActiveAndDelayedCapturesTakeWholeWindowsOnTheSecondMonitorAn
     }
 }
 
+using WindowFrames = CaptureFixture;
+
+// A maximised window's border reaches past its monitor, into the next one or into what no
+// monitor shows; its capture is that monitor's work area, no more.
+TEST_F(WindowFrames, AMaximisedWindowGivesExactlyItsMonitorsWorkArea) {
+    TVantorelForm& f = Start();
+    for (const capture::Monitor& m : capture::Monitors()) {
+        SCOPED_TRACE(testing::Message() << "monitor at " << m.bounds.left << "," << m.bounds.top);
+        const RECT start{m.work.left + 100, m.work.top + 100, m.work.left + 500, m.work.top + 400};
+        WindowPlan plan{start, 7, L"Maximised"};
+        plan.framed = true;
+        PatternWindows windows({plan});
+        ::ShowWindow(windows[0], SW_MAXIMIZE);
+        ASSERT_TRUE(BringToFront(windows[0]));
+        RECT outer{};
+        ::GetWindowRect(windows[0], &outer);
+        ASSERT_TRUE(::IsZoomed(windows[0]));
+        f.CMCaptureActiveWindowClick();
+        ui::TBitmap image = ClipboardImage();
+        EXPECT_EQ(image.Width(), m.work.right - m.work.left) << "window " << outer.left << "," << outer.right;
+        EXPECT_EQ(image.Height(), m.work.bottom - m.work.top) << "window " << outer.top << "," << outer.bottom;
+        EXPECT_EQ(f.FWindowName, L"Maximised");
+    }
+}
+
 using MainWindowPlace = CaptureFixture;
 
 // A monitor unplugged leaves the window on none; a change of the display or of a work area
@@ -234,6 +261,65 @@ TEST_F(MainWindowPlace, ADisplayChangeBringsTheWindowBackOntoAMonitor) {
     }
 }
 
+namespace {
+
+// A point on the window's caption, away from its buttons.
+POINT CaptionPoint(HWND window) {
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    for (LONG y = r.top + 2; y < r.top + 60; ++y) {
+        POINT p{r.left + 150, y};
+        if (::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) == HTCAPTION) return p;
+    }
+    return {r.left + 150, r.top + 10};
+}
+
+// Drags the window by its caption with real input; the system's move loop runs the steps.
+void DragCaption(HWND window, int dx, int dy) {
+    const POINT from = CaptionPoint(window);
+    MoveMouseTo(from.x, from.y);
+    std::vector<std::function<void()>> steps{[] { MouseButton(true); }};
+    for (int i = 1; i <= 4; ++i) {
+        steps.push_back([=] { MoveMouseTo(from.x + dx * i / 4, from.y + dy * i / 4); });
+    }
+    steps.push_back([] { MouseButton(false); });
+    TimedSteps timed(steps);
+    testsupport::PumpUntil([&] { return timed.Done(); }, 5000);
+    testsupport::PumpFor(100);
+}
+
+}  // namespace
+
+// The window's bounds follow every move, not only the changes of size: a pick puts it back
+// where the user dragged it, and a move by the system off every monitor is seen on a change
+// of the displays.
+TEST_F(MainWindowPlace, TheWindowStaysWhereTheUserDraggedIt) {
+    TVantorelForm& f = StartWith(false, false, false);
+    ASSERT_TRUE(BringToFront(f.Handle()));
+    const RECT start = f.PixelBounds();
+    DragCaption(f.Handle(), 140, 90);
+    RECT dragged{};
+    ::GetWindowRect(f.Handle(), &dragged);
+    ASSERT_EQ(dragged.left, start.left + 140);
+    ASSERT_EQ(dragged.top, start.top + 90);
+    EXPECT_TRUE(::EqualRect(&f.PixelBounds(), &dragged));
+
+    f.CMCaptureSelectWindowClick();
+    ASSERT_TRUE(f.FPickMode);
+    f.CancelWindowPick();
+    RECT afterPick{};
+    ::GetWindowRect(f.Handle(), &afterPick);
+    EXPECT_TRUE(::EqualRect(&afterPick, &dragged)) << afterPick.left << "," << afterPick.top;
+
+    const RECT desk = VirtualScreenRect();
+    ::SetWindowPos(f.Handle(), nullptr, desk.right + 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(f.Handle(), WM_DISPLAYCHANGE, 32, 0);
+    RECT afterChange{};
+    ::GetWindowRect(f.Handle(), &afterChange);
+    EXPECT_FALSE(OnNoMonitor(afterChange)) << afterChange.left << "," << afterChange.top;
+    EXPECT_TRUE(::EqualRect(&f.PixelBounds(), &afterChange));
+}
+
 TEST_F(MainWindowPlace, ADisplayChangeDuringAPickLeavesTheWindowParked) {
     TVantorelForm& f = Start();
     f.CMCaptureSelectWindowClick();
@@ -253,11 +339,14 @@ TEST_F(TwoMonitors, DialogsOpenCentredOnTheMonitorUnderTheMouse) {
     for (const RECT& monitor : {second, first}) {
         SCOPED_TRACE(monitor.left);
         ASSERT_TRUE(::SetCursorPos(monitor.left + 20, monitor.bottom - 20));
+        MONITORINFO info{sizeof(info)};
+        ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromRect(&monitor, MONITOR_DEFAULTTONULL), &info));
+        const RECT& work = info.rcWork;
         TAboutBox box(nullptr);
         RECT r{};
         ::GetWindowRect(box.Handle(), &r);
-        EXPECT_NEAR((r.left + r.right) / 2, (monitor.left + monitor.right) / 2, 1);
-        EXPECT_NEAR((r.top + r.bottom) / 2, (monitor.top + monitor.bottom) / 2, 1);
+        EXPECT_NEAR((r.left + r.right) / 2, (work.left + work.right) / 2, 1);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (work.top + work.bottom) / 2, 1);
     }
     ::SetCursorPos(saved.x, saved.y);
 }

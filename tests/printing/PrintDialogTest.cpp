@@ -441,9 +441,11 @@ TEST_F(PrintDialog, WithoutAPrinterThePrintButtonSaysSoAndOpensNothing) {
     EXPECT_EQ(f.FPrintForm, nullptr);
 }
 
-// A move to a monitor of another scale keeps the lists, shows the picture pixel for pixel
-// and keeps the dialog on the screen with its labels measured in the new font.
-TEST_F(PrintDialog, AChangeOfScaleKeepsTheListsThePictureAndTheDialogOnTheScreen) {
+// A move to a monitor of another scale keeps the lists, shows the picture pixel for pixel,
+// measures the labels in the new font and puts the dialog where the system suggests, even
+// past the work area's edge: pushed back, it would jump away from the mouse, and cut to fit
+// it would come back small. A change of the displays brings it back onto its work area.
+TEST_F(PrintDialog, AChangeOfScaleKeepsTheListsThePictureAndTheSystemsPlace) {
     for (int i = 0; i < 12; ++i) WritePicture(L"p" + std::to_wstring(10 + i) + L".bmp", 8, 8);
     WritePicture(L"big.bmp", 500, 300);
     TPrintImgForm& d = OpenDialog();
@@ -459,12 +461,22 @@ TEST_F(PrintDialog, AChangeOfScaleKeepsTheListsThePictureAndTheDialogOnTheScreen
     ::GetWindowRect(d.Handle(), &home);
     MONITORINFO monitor{sizeof(monitor)};
     ::GetMonitorInfoW(::MonitorFromWindow(d.Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
-    for (int to : {dpi * 2, dpi, dpi * 2 / 3, dpi}) {
-        SCOPED_TRACE(testing::Message() << dpi << " -> " << to);
-        // What the system suggests: the same place, the size scaled, off the screen at 200 %.
-        RECT suggested{home.left, home.top, home.left + ::MulDiv(home.right - home.left, to, dpi),
-                       home.top + ::MulDiv(home.bottom - home.top, to, dpi)};
-        ::SendMessageW(d.Handle(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    const RECT& area = monitor.rcWork;
+    // What the system suggests during a drag between monitors: the size scaled, the place
+    // where the mouse takes it, at first half past the edge of this work area.
+    struct Step {
+        int to;
+        LONG left;
+    } steps[] = {{dpi * 5 / 4, area.right - 300}, {dpi, home.left}, {dpi * 2 / 3, home.left}, {dpi, home.left}};
+    int from = dpi;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << from << " -> " << step.to);
+        RECT now;
+        ::GetWindowRect(d.Handle(), &now);
+        RECT suggested{step.left, now.top, step.left + ::MulDiv(now.right - now.left, step.to, from),
+                       now.top + ::MulDiv(now.bottom - now.top, step.to, from)};
+        ::SendMessageW(d.Handle(), WM_DPICHANGED, MAKEWPARAM(step.to, step.to), reinterpret_cast<LPARAM>(&suggested));
+        from = step.to;
         EXPECT_EQ(Items(d.DstList), printList);
         EXPECT_EQ(Items(d.SrcList), sources);
         EXPECT_TRUE(d.PrintBtn.Enabled());
@@ -472,17 +484,36 @@ TEST_F(PrintDialog, AChangeOfScaleKeepsTheListsThePictureAndTheDialogOnTheScreen
         ::GetWindowRect(d.ImagePreview.Handle(), &preview);
         EXPECT_EQ(preview.right - preview.left, 500);
         EXPECT_EQ(preview.bottom - preview.top, 300);
-        RECT now;
         ::GetWindowRect(d.Handle(), &now);
-        const RECT& area = monitor.rcWork;
-        EXPECT_TRUE(now.left >= area.left && now.top >= area.top && now.right <= area.right &&
-                    now.bottom <= area.bottom)
+        EXPECT_TRUE(::EqualRect(&now, &suggested))
             << now.left << "," << now.top << "," << now.right << "," << now.bottom;
         for (ui::TLabel* label : {&d.SrcLabel, &d.DstLabel}) {
             RECT r;
             ::GetWindowRect(label->Handle(), &r);
             EXPECT_GE(r.right - r.left, ui::TextExtentPixels(label->Handle(), label->Text()).cx);
         }
+    }
+    RECT back;
+    ::GetWindowRect(d.Handle(), &back);
+    EXPECT_NEAR(back.right - back.left, home.right - home.left, 2);
+    EXPECT_NEAR(back.bottom - back.top, home.bottom - home.top, 2);
+
+    struct Change {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    } changes[] = {{"display change", WM_DISPLAYCHANGE, 32}, {"work area change", WM_SETTINGCHANGE, SPI_SETWORKAREA}};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        // Moved by the system past the right edge, as a monitor gone or resized leaves it.
+        ::SetWindowPos(d.Handle(), nullptr, area.right - 100, area.top + 10, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SendMessageW(d.Handle(), c.message, c.wParam, 0);
+        RECT now;
+        ::GetWindowRect(d.Handle(), &now);
+        EXPECT_TRUE(now.left >= area.left && now.top >= area.top && now.right <= area.right &&
+                    now.bottom <= area.bottom)
+            << now.left << "," << now.top << "," << now.right << "," << now.bottom;
     }
     EXPECT_TRUE(ShownMessages().empty());
 }

@@ -18,10 +18,10 @@ static std::ostream& operator<<(std::ostream& out, const RECT& r) {
 
 namespace {
 
-// Primary 2560 x 1440 with a task bar at its bottom; 1920 x 1080 on its left, lower down;
-// 1920 x 1080 above it, flush with its left edge.
+// Primary 2560 x 1440 with a task bar at its bottom; 1920 x 1080 on its left, lower down,
+// with a task bar of its own; 1920 x 1080 above the primary, flush with its left edge.
 const Monitor kPrimary{{0, 0, 2560, 1440}, {0, 0, 2560, 1400}};
-const Monitor kLeft{{-1920, 360, 0, 1440}, {-1920, 360, 0, 1440}};
+const Monitor kLeft{{-1920, 360, 0, 1440}, {-1920, 360, 0, 1400}};
 const Monitor kAbove{{0, -1080, 1920, 0}, {0, -1080, 1920, 0}};
 const std::vector<Monitor> kDesk{kPrimary, kLeft, kAbove};
 
@@ -67,26 +67,36 @@ TEST(VirtualScreen, BlackenUncoveredPaintsAtTheAreasOrigin) {
     EXPECT_EQ(black, 100 * 200);
 }
 
-TEST(VirtualScreen, AWindowIsCutToTheWorkAreasOfItsMonitors) {
+// A window capture starts from the window's visible frame, or from its whole rectangle where
+// the window manager does not say (then a maximised window's border reaches past its monitor).
+TEST(VirtualScreen, AWindowCaptureTakesWhatItsMonitorsShowOfIt) {
     struct Case {
         const char* name;
-        RECT window, clipped;
+        RECT frame;
+        bool maximised;
+        RECT taken;
     } cases[] = {
-        {"on the left monitor", {-1000, 500, -200, 900}, {-1000, 500, -200, 900}},
-        {"across the left and the primary", {-300, 400, 300, 800}, {-300, 400, 300, 800}},
-        {"across the primary and the one above", {100, -200, 700, 300}, {100, -200, 700, 300}},
-        {"over the primary's task bar", {100, 1300, 500, 1500}, {100, 1300, 500, 1400}},
-        // The bounding rectangle of both work areas: the strip above the left monitor stays
-        // (it comes out black).
-        {"maximised on the left monitor", {-1928, 352, 8, 1448}, {-1920, 352, 8, 1440}},
-        {"on no monitor", {3000, 0, 3100, 100}, {0, 0, 0, 0}},
+        {"on the left monitor", {-1000, 500, -200, 900}, false, {-1000, 500, -200, 900}},
+        {"across the left and the primary", {-300, 400, 300, 800}, false, {-300, 400, 300, 800}},
+        {"across the primary and the one above", {100, -200, 700, 300}, false, {100, -200, 700, 300}},
+        {"over the primary's task bar", {100, 1300, 500, 1500}, false, {100, 1300, 500, 1400}},
+        {"over the left monitor's task bar", {-1000, 1300, -500, 1440}, false, {-1000, 1300, -500, 1400}},
+        {"across both task bars", {-300, 1300, 300, 1430}, false, {-300, 1300, 300, 1400}},
+        // Its visible frame ends where the primary begins: it touches no other monitor.
+        {"on the left monitor against the primary", {-1500, 400, 0, 900}, false, {-1500, 400, 0, 900}},
+        {"maximised on the left monitor, its visible frame", {-1920, 360, 0, 1400}, true, {-1920, 360, 0, 1400}},
+        {"maximised on the left monitor, its border past it", {-1928, 352, 8, 1408}, true, {-1920, 360, 0, 1400}},
+        {"maximised on the primary, its border on both others", {-8, -8, 2568, 1408}, true, {0, 0, 2560, 1400}},
+        {"maximised on the monitor above", {-8, -1088, 1928, 8}, true, {0, -1080, 1920, 0}},
+        {"on no monitor", {3000, 0, 3100, 100}, false, {0, 0, 0, 0}},
+        {"maximised on no monitor", {3000, 0, 3100, 100}, true, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        RECT clipped = capture::ClipToWorkAreas(c.window, kDesk);
-        if (capture::IsEmptyRect(c.clipped)) {
-            EXPECT_TRUE(capture::IsEmptyRect(clipped)) << c.name;
+        RECT taken = capture::WindowCaptureArea(c.frame, c.maximised, kDesk);
+        if (capture::IsEmptyRect(c.taken)) {
+            EXPECT_TRUE(capture::IsEmptyRect(taken)) << c.name;
         } else {
-            EXPECT_EQ(clipped, c.clipped) << c.name;
+            EXPECT_EQ(taken, c.taken) << c.name;
         }
     }
 }
