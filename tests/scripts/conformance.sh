@@ -79,13 +79,14 @@ files=(
   "$jpeg"/testimages/*.jpg
 )
 
-# The file ImageMagick reads for the reference: the file itself, but for three that it
-# refuses. For a header stating a file size of 2 GB, a copy with the size put right; for a
-# palette of 300 colours or one stated as 305 million, the same picture with its palette
-# stated right (bmpsuite's g/pal8.bmp: the same pixels and colours).
+# The file ImageMagick reads for the reference: the file itself, but for four it refuses or
+# misreads. For a header stating a file size of 2 GB, a copy with the size put right; for a
+# palette of 300 colours or one stated as 305 million, and for an OS/2 2.x header (whose
+# palette ImageMagick looks for 24 bytes early), the same picture with a plain header
+# (bmpsuite's g/pal8.bmp: the same pixels and colours).
 reference_source() {
   case $1 in
-    */q/pal8oversizepal.bmp | */b/badpalettesize.bmp) echo "${1%/[bq]/*}/g/pal8.bmp" ;;
+    */q/pal8oversizepal.bmp | */b/badpalettesize.bmp | */q/pal8os2v2.bmp) echo "${1%/[bq]/*}/g/pal8.bmp" ;;
     */b/badfilesize.bmp)
       local copy=$references/badfilesize-put-right.bmp size
       size=$(stat -c %s "$1")
