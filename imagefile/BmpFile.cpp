@@ -156,6 +156,42 @@ size_t CheckedRowsOffset(Bytes head, uint64_t fileSize, const Layout& layout, co
     return offBits;
 }
 
+// Whether the codes of RLE data draw inside the picture: no run past the end of its row or
+// below the last row, no move out of the picture. The platform would clip such codes and
+// show the rows they left undrawn; they are damage. Data ending without the end-of-bitmap
+// code keep what they drew.
+bool RleStaysInPicture(const uint8_t* data, size_t size, const Layout& layout) {
+    const unsigned width = static_cast<unsigned>(layout.width), height = static_cast<unsigned>(layout.height);
+    const bool fourBits = layout.compression == BI_RLE4;
+    unsigned x = 0, y = 0;
+    auto drawsInside = [&](unsigned count) { return y < height && count <= width - x; };
+    for (size_t at = 0; size - at >= 2;) {
+        const uint8_t count = data[at], code = data[at + 1];
+        at += 2;
+        if (count > 0) {  // a run of one colour (two, alternating, in RLE4)
+            if (!drawsInside(count)) return false;
+            x += count;
+        } else if (code == 0) {  // end of row
+            x = 0;
+            if (++y > height) return false;
+        } else if (code == 1) {  // end of bitmap
+            return true;
+        } else if (code == 2) {  // move right and up
+            if (size - at < 2) return true;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+            if (x > width || y > height) return false;
+        } else {  // `code` pixels as they are, padded to whole 16-bit words
+            if (!drawsInside(code)) return false;
+            x += code;
+            const size_t bytes = fourBits ? (code + 1u) / 2 : code;
+            at += std::min(size - at, (bytes + 1) & ~size_t{1});
+        }
+    }
+    return true;
+}
+
 TBitmap NewPicture(const Layout& layout, const std::wstring& name) {
     const int rows = layout.height < 0 ? -layout.height : layout.height;
     TBitmap picture;
@@ -181,6 +217,7 @@ TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
     const size_t offBits = CheckedRowsOffset(file, file.size, layout, name);
     const size_t available = file.size - offBits;
     const int rows = layout.height < 0 ? -layout.height : layout.height;
+    if (IsCompressed(layout) && !RleStaysInPicture(file.data + offBits, available, layout)) NotABitmap(name);
     TBitmap picture = NewPicture(layout, name);
     if (IsPlainDirect(layout)) {
         CopyDirectRows(file.data + offBits, layout, 0, rows, picture);

@@ -1,6 +1,7 @@
 #include "imagefile/Jpeg.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,8 @@ struct ErrorManager {
     jpeg_error_mgr pub{};
     std::jmp_buf jump{};
     char message[JMSG_LENGTH_MAX] = {};
-    bool damaged = false;  // the data end early or are corrupt
+    bool damaged = false;    // the data end early or are corrupt
+    bool dataEnded = false;  // the data ran out before the end-of-image marker
 };
 
 [[noreturn]] void JumpBack(j_common_ptr info) {
@@ -38,14 +40,29 @@ struct ErrorManager {
 // the rest of the picture with gray. Other warnings (stray bytes between markers, an
 // unknown JFIF version or Adobe transform, a bad ICC profile) leave the picture whole.
 bool MeansDamagedData(int code) {
-    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE ||
-           code == JWRN_ARITH_BAD_CODE || code == JWRN_MUST_RESYNC;
+    return code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE || code == JWRN_ARITH_BAD_CODE ||
+           code == JWRN_MUST_RESYNC;
+}
+
+// Data that end without the end-of-image marker (some encoders and transfers leave it out)
+// may still hold the whole picture: a Huffman decoder that needs bits past them warns, and
+// the scans are checked once all are read (PictureWhole). Arithmetic coding reads zeros past
+// its data by design, so there a missing end cannot be told from a cut one.
+bool MayHoldWholePicture(j_common_ptr info) {
+    return info->is_decompressor && !reinterpret_cast<j_decompress_ptr>(info)->arith_code;
 }
 
 // Damage stops decoding at its first sign; other warnings and trace messages are dropped.
 void OnMessage(j_common_ptr info, int level) {
-    if (level >= 0 || !MeansDamagedData(info->err->msg_code)) return;
-    reinterpret_cast<ErrorManager*>(info->err)->damaged = true;
+    if (level >= 0) return;
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF && MayHoldWholePicture(info)) {
+        errors->dataEnded = true;
+        return;
+    }
+    if (code != JWRN_JPEG_EOF && !MeansDamagedData(code)) return;
+    errors->damaged = true;
     JumpBack(info);
 }
 
@@ -79,9 +96,15 @@ bool OutOfMemory(int code) { return code == JERR_NO_BACKING_STORE || code == JER
     throw Exception(text);
 }
 
-// What the library may take for its own buffers: a progressive or multi-scan file keeps all
-// its coefficients (2 bytes each) until the last scan, 8 bytes a pixel at most for CMYK.
-constexpr long kLibraryMemoryLimit = 256L << 20;
+// What the library may take for its own buffers, so that every picture under the cap decodes.
+// A progressive or multi-scan file keeps all its coefficients (64 of 2 bytes for each 8 x 8
+// block) until the last scan: 8 bytes a pixel for four full-size components (CMYK), the
+// most the colour conversions we ask for accept. Blocks fill whole units of up to 32 x 32
+// pixels; as a side is at most 65500 pixels, the other side of a picture under the cap that
+// far from square is at least 1024, and the padding adds less than a sixteenth. The rest
+// (rows being converted, tables) stays within 32 MB.
+constexpr long long kLibraryMemoryLimit = kMaxFilePixels * 8 * 17 / 16 + (32LL << 20);
+static_assert(kLibraryMemoryLimit <= LONG_MAX, "the library takes the limit as a long");
 
 constexpr int kRowBatch = 16;
 
@@ -137,7 +160,7 @@ struct DecompressSession {
         if (data_.empty()) throw Exception(L"JPEG データがありません");
         Guard(L"JPEG ヘッダーを読めません", [](DecompressSession& s) {
             jpeg_create_decompress(&s.info);
-            s.info.mem->max_memory_to_use = kLibraryMemoryLimit;
+            s.info.mem->max_memory_to_use = static_cast<long>(kLibraryMemoryLimit);
             jpeg_mem_src(&s.info, s.data_.data(), static_cast<unsigned long>(s.data_.size()));
             jpeg_read_header(&s.info, TRUE);
         });
@@ -171,14 +194,28 @@ struct DecompressSession {
                 for (JDIMENSION i = 0; i < count; ++i) batch[i] = s.rows_ + (first + i) * s.stride_;
                 jpeg_read_scanlines(&s.info, batch, count);
             }
-            jpeg_finish_decompress(&s.info);
         });
+        if (errors.dataEnded && !PictureWhole()) throw Exception(kDamagedData);
+        Guard(L"JPEG を展開できません", [](DecompressSession& s) { jpeg_finish_decompress(&s.info); });
     }
 
     jpeg_decompress_struct info{};
     ErrorManager errors;
 
 private:
+    // Whether the scans read hold the whole picture, for data that ended without the
+    // end-of-image marker; a scan cut short has already stopped decoding. A progressive file
+    // is whole when every coefficient of every component came to full precision. A sequential
+    // file is whole when its one scan held every component; one whose components come in
+    // scans of their own (rare) cannot show whether a scan is missing.
+    bool PictureWhole() const {
+        if (!info.progressive_mode) return info.comps_in_scan == info.num_components;
+        for (int c = 0; c < info.num_components; ++c)
+            for (int k = 0; k < DCTSIZE2; ++k)
+                if (info.coef_bits[c][k] != 0) return false;
+        return true;
+    }
+
     const std::vector<uint8_t>& data_;
     uint8_t* rows_ = nullptr;
     size_t stride_ = 0;

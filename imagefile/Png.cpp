@@ -175,18 +175,70 @@ struct ContextDeleter {
 };
 using UniqueContext = std::unique_ptr<spng_ctx, ContextDeleter>;
 
-[[noreturn]] void NotAPng(const std::wstring& name, int error) {
+[[noreturn]] void NotAPng(const std::wstring& name, const std::wstring& reason) {
     std::wstring text = L"ファイル " + name + L" は PNG として読めません";
-    if (error != 0) {
-        text += L"\n";
-        for (const char* c = spng_strerror(error); *c; ++c) text.push_back(static_cast<unsigned char>(*c));
-    }
+    if (!reason.empty()) text += L"\n" + reason;
     throw Exception(text);
 }
 
-// Ancillary chunks (text, colour profiles) are bounded too, so no part of a file can ask
-// for more memory than its picture.
-constexpr size_t kChunkLimit = size_t{16} << 20;
+[[noreturn]] void NotAPng(const std::wstring& name, int error) {
+    std::wstring reason;
+    if (error != 0)
+        for (const char* c = spng_strerror(error); *c; ++c) reason.push_back(static_cast<unsigned char>(*c));
+    NotAPng(name, reason);
+}
+
+// The ancillary chunks libspng keeps (texts, colour profiles, unknown chunks) may take 16 MB
+// altogether, a compressed one counted as it inflates: no part of a file, nor many small
+// parts together, can ask for more memory than its picture.
+constexpr size_t kAncillaryChunksLimit = size_t{16} << 20;
+
+uint32_t BigEndianAt(const uint8_t* data) {
+    return uint32_t{data[0]} << 24 | uint32_t{data[1]} << 16 | uint32_t{data[2]} << 8 | data[3];
+}
+
+// The image data (the first run of IDAT chunks) as the file holds them, looked at before
+// anything is decoded.
+struct ImageData {
+    uint64_t compressedBytes = 0;  // as far as the file goes
+    bool lastChecksumRight = false;
+};
+
+// libspng checks a chunk's CRC when it reads the next chunk's header, and stops reading when
+// it has the last row: the CRC of the last IDAT chunk is checked here. A last chunk cut short
+// has no CRC to check.
+ImageData ReadImageData(const uint8_t* data, size_t size) {
+    ImageData found;
+    size_t at = sizeof(kSignature);
+    bool inImageData = false;
+    while (size - at >= 8) {
+        const uint32_t length = BigEndianAt(data + at);
+        const bool idat = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        if (inImageData && !idat) break;
+        const bool whole = size - at >= 12 && length <= size - at - 12;
+        if (idat) {
+            inImageData = true;
+            found.compressedBytes += std::min<uint64_t>(length, size - at - 8);
+            found.lastChecksumRight =
+                whole && libdeflate_crc32(0, data + at + 4, size_t{length} + 4) == BigEndianAt(data + at + 8 + length);
+        }
+        if (!whole) break;
+        at += size_t{12} + length;
+    }
+    return found;
+}
+
+// Deflate codes at most 258 bytes in two bits.
+constexpr uint64_t kMaxInflateRatio = 1032;
+
+// The least bytes the filtered rows of a picture of that header take inflated.
+uint64_t LeastImageBytes(const spng_ihdr& ihdr) {
+    const unsigned channels = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR         ? 3
+                              : ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
+                              : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
+                                                                                   : 1;
+    return uint64_t{ihdr.width} * ihdr.height * channels * ihdr.bit_depth / 8;
+}
 
 // RGBA from the decoder, in place, to BGRX over the background.
 void BlendOver(uint32_t* pixels, size_t count, COLORREF background) {
@@ -239,8 +291,7 @@ size_t PngFileLength(const uint8_t* data, size_t size) {
     if (!HasPngSignature(data, size)) return size;
     size_t at = sizeof(kSignature);
     while (size - at >= 12) {
-        const uint32_t length =
-            uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3];
+        const uint32_t length = BigEndianAt(data + at);
         if (length > size - at - 12) break;
         const size_t end = at + 12 + length;
         if (std::memcmp(data + at + 4, "IEND", 4) == 0) return end;
@@ -255,7 +306,7 @@ TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, CO
     if (!context) NotAPng(name, SPNG_EMEM);
     spng_ctx* ctx = context.get();
     spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
-    spng_set_chunk_limits(ctx, kChunkLimit, kChunkLimit);
+    spng_set_chunk_limits(ctx, kAncillaryChunksLimit, kAncillaryChunksLimit);
     if (int e = spng_set_png_buffer(ctx, data, size)) NotAPng(name, e);
     spng_ihdr ihdr{};
     if (int e = spng_get_ihdr(ctx, &ihdr)) NotAPng(name, e);
@@ -265,6 +316,10 @@ TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, CO
                         L" x " + std::to_wstring(ihdr.height) + L")");
     size_t decodedSize = 0;
     if (int e = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &decodedSize)) NotAPng(name, e);
+    const ImageData imageData = ReadImageData(data, size);
+    if (imageData.compressedBytes * kMaxInflateRatio < LeastImageBytes(ihdr))
+        NotAPng(name, L"画像データが画像の大きさに足りません");
+    if (!imageData.lastChecksumRight) NotAPng(name, L"画像データのチェックサムが合いません");
 
     TBitmap picture;
     try {

@@ -4,7 +4,8 @@
 // files about 3 % larger on desktop pictures and 23 to 57 % larger on pages of text
 // (bench/bench_png.cpp measures both). Read through libspng, which
 // checks every CRC, bounds what it inflates by what the header states, and turns every
-// depth, palette, transparency and interlacing into 8-bit RGBA.
+// depth, palette, transparency and interlacing into 8-bit RGBA; image data too short for the
+// picture they claim and a wrong CRC on the last image data chunk are refused beforehand.
 #include <windows.h>
 
 #include <cstdint>

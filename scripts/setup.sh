@@ -4,6 +4,7 @@
 # packages. Safe to run again.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/debian.sh"
 
 PACKAGES=(
   cmake make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
@@ -15,62 +16,12 @@ PACKAGES=(
 # A script may ask for more (scripts/package.sh: nsis zip git; check_packages.sh: unzip).
 PACKAGES+=("$@")
 
-install_packages() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return
-  quietly "updating the package lists" "$LOGS/apt-update.log" apt-get update -q
-  quietly "installing ${missing[*]} (a few minutes)" "$LOGS/apt-install.log" \
-    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-}
-
 # A UTF-8 locale such as ja_JP.UTF-8, which `locale -a` lists as ja_JP.utf8.
 ensure_locale() {
   local name=$1
   locale -a 2>/dev/null | grep -qix "${name%.UTF-8}.utf8" && return
   quietly "generating the locale $name for Wine" "$LOGS/localedef.log" \
     localedef -i "${name%.UTF-8}" -f UTF-8 "$name"
-}
-
-ensure_deb_src() {
-  if grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return
-  fi
-  log "adding deb-src lines for the configured mirrors"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      >/etc/apt/sources.list.d/vantorel-src.sources
-  else
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
-      >/etc/apt/sources.list.d/vantorel-src.list
-  fi
-  quietly "updating the package lists" "$LOGS/apt-update.log" apt-get update -q
-}
-
-# Fetches a source package into a folder of its own under $VANTOREL_DEPS/src and prints the
-# folder of its sources. The mirror may not yet hold the newest version the package lists
-# name (a fresh security update): then the other versions they name are tried, newest first.
-fetch_source() {
-  local package=$1 src=$VANTOREL_DEPS/src/$1 log_file=$LOGS/$1-source.log
-  ensure_deb_src
-  log "fetching the $package sources"
-  rm -rf "$src" && mkdir -p "$src" "$LOGS"
-  if ! (cd "$src" && apt-get source -q "$package") >"$log_file" 2>&1; then
-    local version
-    for version in $(apt-cache showsrc "$package" | awk '/^Version:/ {print $2}' | sort -ruV); do
-      rm -rf "${src:?}"/* && (cd "$src" && apt-get source -q "$package=$version") >>"$log_file" 2>&1 && break
-    done
-  fi
-  local dir
-  dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
-  if [ -z "$dir" ]; then
-    cat "$log_file" >&2
-    log "failed: no sources of $package"
-    return 1
-  fi
-  echo "$dir"
 }
 
 TOOLCHAIN_FILE=$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake
@@ -85,7 +36,7 @@ build_library() {
   local prefix=$VANTOREL_DEPS/$name
   [ -f "$prefix/$product" ] && return
   local dir
-  dir=$(fetch_source "$package")
+  dir=$(fetch_source "$package" "$VANTOREL_DEPS/src")
   quietly "building $name for Windows x64" "$LOGS/$name-build.log" "$builder" "$dir" "$prefix" "$@"
 }
 
@@ -119,8 +70,7 @@ compile_libdeflate() {
 
 ZLIB_OF_DEPS=(-DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a")
 
-LOGS=$VANTOREL_BUILD/logs
-install_packages
+install_packages "${PACKAGES[@]}"
 ensure_locale "$WINE_LOCALE"
 ensure_locale "$WINE_LOCALE_CP1252"
 mkdir -p "$VANTOREL_DEPS"

@@ -7,9 +7,12 @@
 
 #include "imagefile/Png.h"
 #include "support/MainFormFixture.h"
+#include "support/PngFixtures.h"
 #include "support/TestSupport.h"
 #include "ui/Clipboard.h"
 
+using pngfixtures::Chunk;
+using pngfixtures::WithSize;
 using testsupport::ReadFileBytes;
 using testsupport::RunUnixScript;
 using testsupport::UnixPath;
@@ -67,29 +70,6 @@ uint32_t Blend(uint32_t colour, int alpha, COLORREF background) {
         return static_cast<uint32_t>(((colour >> shift & 0xFF) * alpha + back * (255 - alpha) + 127) / 255) << shift;
     };
     return mix(16, GetRValue(background)) | mix(8, GetGValue(background)) | mix(0, GetBValue(background));
-}
-
-// Big-endian length, type, data and CRC as a PNG chunk (for the hostile files below).
-std::string Chunk(const char* type, const std::string& data) {
-    std::string body = std::string(type, 4) + data;
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char c : body) {
-        crc ^= c;
-        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
-    }
-    crc ^= 0xFFFFFFFFu;
-    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    return be(static_cast<uint32_t>(data.size())) + body + be(crc);
-}
-
-// The file with its header's size replaced (CRC made right again).
-std::string WithSize(const std::string& png, uint32_t width, uint32_t height) {
-    std::string ihdr = png.substr(16, 13);
-    for (int i = 0; i < 4; ++i) {
-        ihdr[i] = static_cast<char>(width >> (24 - 8 * i));
-        ihdr[4 + i] = static_cast<char>(height >> (24 - 8 * i));
-    }
-    return png.substr(0, 8) + Chunk("IHDR", ihdr) + png.substr(33);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // JPEG data made by libjpeg's own compressor, in the kinds the program never writes (CMYK,
 // YCCK, progressive, arithmetic coding) and as references for the benchmarks, and headers
 // altered to claim another size.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -11,10 +12,11 @@
 
 namespace jpegfixtures {
 
-// `pixels` holds `components` bytes a pixel, row after row; `setup` changes what it needs
-// after the library's defaults.
-inline std::vector<uint8_t> Compress(const uint8_t* pixels, int width, int height, int components,
-                                     J_COLOR_SPACE inSpace, const std::function<void(jpeg_compress_struct&)>& setup) {
+// `row(y, out)` fills row y with `components` bytes a pixel, so a picture of many megapixels
+// needs no memory of its own; `setup` changes what it needs after the library's defaults.
+inline std::vector<uint8_t> CompressRows(int width, int height, int components, J_COLOR_SPACE inSpace,
+                                         const std::function<void(jpeg_compress_struct&)>& setup,
+                                         const std::function<void(int, uint8_t*)>& row) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -29,16 +31,26 @@ inline std::vector<uint8_t> Compress(const uint8_t* pixels, int width, int heigh
     jpeg_set_defaults(&info);
     if (setup) setup(info);
     jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> line(static_cast<size_t>(width) * components);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t*>(pixels) +
-                       static_cast<size_t>(info.next_scanline) * static_cast<size_t>(width) * components;
-        jpeg_write_scanlines(&info, &row, 1);
+        row(static_cast<int>(info.next_scanline), line.data());
+        JSAMPROW rows[] = {line.data()};
+        jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
     std::vector<uint8_t> data(buffer, buffer + size);
     std::free(buffer);
     return data;
+}
+
+// `pixels` holds `components` bytes a pixel, row after row.
+inline std::vector<uint8_t> Compress(const uint8_t* pixels, int width, int height, int components,
+                                     J_COLOR_SPACE inSpace, const std::function<void(jpeg_compress_struct&)>& setup) {
+    const size_t stride = static_cast<size_t>(width) * components;
+    return CompressRows(width, height, components, inSpace, setup, [&](int y, uint8_t* out) {
+        std::copy_n(pixels + static_cast<size_t>(y) * stride, stride, out);
+    });
 }
 
 // Bytes of noise: they compress badly, so a small picture makes much data.

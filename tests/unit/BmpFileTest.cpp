@@ -156,3 +156,55 @@ TEST(BmpFile, LargeFilesReadFromDiskInSlicesComeOutWhole) {
         EXPECT_NE(e.Message().find(L"cut.bmp"), std::wstring::npos);
     }
 }
+
+namespace {
+
+// An RLE8 file of the size given, with a palette of black and white and the codes given.
+std::vector<uint8_t> Rle8File(int width, int height, const std::vector<uint8_t>& codes) {
+    const DWORD offBits = 14 + 40 + 2 * 4;
+    std::vector<uint8_t> file(offBits);
+    Put<WORD>(file, 0, 0x4D42);
+    Put<DWORD>(file, 2, static_cast<DWORD>(offBits + codes.size()));
+    Put<DWORD>(file, 10, offBits);
+    Put<DWORD>(file, 14, 40);
+    Put<LONG>(file, 18, width);
+    Put<LONG>(file, 22, height);
+    Put<WORD>(file, 26, 1);
+    Put<WORD>(file, 28, 8);
+    Put<DWORD>(file, 30, BI_RLE8);
+    Put<DWORD>(file, 46, 2);
+    Put<DWORD>(file, 58, 0xFFFFFF);
+    file.insert(file.end(), codes.begin(), codes.end());
+    return file;
+}
+
+}  // namespace
+
+// Codes that would draw past the picture are damage; the platform would clip them and show
+// the rows they left undrawn.
+TEST(BmpFile, RleCodesThatRunPastThePictureAreErrors) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> codes;
+        bool shown;
+    } cases[] = {
+        {"runs filling every row", {4, 1, 0, 0, 4, 1, 0, 0, 4, 1, 0, 1}, true},
+        {"a move to the end of the last row", {4, 1, 0, 2, 0, 2, 0, 1}, true},
+        {"no end-of-bitmap code", {4, 1, 0, 0}, true},
+        {"a run past the end of its row", {5, 1, 0, 1}, false},
+        {"pixels as they are past the end of their row", {2, 1, 0, 3, 1, 1, 1, 0, 0, 1}, false},
+        {"a run below the last row", {0, 0, 0, 0, 0, 0, 1, 1, 0, 1}, false},
+        {"a move below the picture", {0, 2, 0, 4, 0, 1}, false},
+        {"a move past the right edge", {0, 2, 5, 0, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ui::TBitmap read = imagefile::DecodeBmp(Rle8File(4, 3, c.codes), L"rle.bmp");
+            EXPECT_TRUE(c.shown) << c.name;
+            EXPECT_EQ(read.Pixel(0, 2), 0xFFFFFFu) << c.name;  // the first row of the file is the bottom one
+        } catch (const ui::Exception& e) {
+            EXPECT_FALSE(c.shown) << c.name;
+            EXPECT_NE(e.Message().find(L"rle.bmp"), std::wstring::npos) << c.name;
+        }
+    }
+}

@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "imagefile/PictureFile.h"
+#include "imagefile/Png.h"
+#include "support/JpegFixtures.h"
+#include "support/PngFixtures.h"
 #include "support/TestSupport.h"
 #include "ui/Exception.h"
-#include "support/JpegFixtures.h"
 
 namespace {
 
@@ -98,6 +100,31 @@ std::vector<uint8_t> Rle8Claiming(int width, int height) {
     return file;
 }
 
+std::vector<uint8_t> Bytes(const std::string& bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end()); }
+
+// Our own PNG of a picture of noise (which compresses badly), its header claiming another size.
+std::vector<uint8_t> NoisyPngClaiming(int side, uint32_t width, uint32_t height) {
+    ui::TBitmap picture(side, side);
+    const std::vector<uint8_t> noise = jpegfixtures::Noise(static_cast<size_t>(side) * side * 4);
+    std::memcpy(picture.Pixels(), noise.data(), noise.size());
+    const std::vector<uint8_t> png = imagefile::EncodePng(picture, imagefile::PngFormat::Rgb24);
+    return Bytes(pngfixtures::WithSize(std::string(png.begin(), png.end()), width, height));
+}
+
+// Interlaced, 1 bit a pixel: the least image data a header can ask for.
+std::vector<uint8_t> InterlacedBitsClaiming(uint32_t width, uint32_t height) {
+    using namespace pngfixtures;
+    return Bytes(File(Header(width, height, 1, 0, true), Chunk("IDAT", ZlibStored(std::string(40, '\0')))));
+}
+
+// A 1 x 1 picture after text chunks of 1 MB each.
+std::vector<uint8_t> PngWithTexts(int megabytes) {
+    using namespace pngfixtures;
+    std::string texts;
+    for (int i = 0; i < megabytes; ++i) texts += Chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(1 << 20, 'a'));
+    return Bytes(File(Header(1, 1, 8, 0, false), texts + Chunk("IDAT", ZlibStored(std::string(2, '\0')))));
+}
+
 }  // namespace
 
 TEST(HostileFiles, AreRefusedWithinASecondAndWithoutTheirClaimedMemory) {
@@ -113,11 +140,21 @@ TEST(HostileFiles, AreRefusedWithinASecondAndWithoutTheirClaimedMemory) {
         // Enough data for the check; decoding stops where the data end.
         {"JPEG claiming 8000 x 8000, its data ending early", L"cut.JPG",
          jpegfixtures::ClaimingSize(NoisyBaseline(), 8000, 8000)},
-        // Arithmetic coding has no least size; the library's memory limit stops it.
-        {"progressive arithmetic CMYK JPEG claiming 8000 x 8000", L"arith.JPG",
-         jpegfixtures::ClaimingSize(ArithmeticProgressiveCmyk(), 8000, 8000)},
+        // Arithmetic coding has no least size: a few bytes may hold a flat picture of any
+        // size, and decoding one under the cap takes what a real file of that size takes.
+        // Over the cap, the header check stops it before the library takes memory.
+        {"progressive arithmetic CMYK JPEG claiming 9000 x 9000", L"arith.JPG",
+         jpegfixtures::ClaimingSize(ArithmeticProgressiveCmyk(), 9000, 9000)},
         {"RLE8 bitmap of 100 bytes claiming 16384 x 16384", L"huge.BMP", Rle8Claiming(16384, 16384)},
         {"RLE8 bitmap of 100 bytes claiming 4000 x 8000", L"tall.BMP", Rle8Claiming(4000, 8000)},
+        // Deflate inflates a byte to at most 1032: data too short for the picture are refused
+        // before its memory is taken.
+        {"PNG of 100 bytes claiming 8000 x 8000", L"huge.PNG", NoisyPngClaiming(2, 8000, 8000)},
+        {"interlaced 1-bit PNG of 100 bytes claiming 8000 x 8000", L"bits.PNG", InterlacedBitsClaiming(8000, 8000)},
+        // Enough data for the check; decoding stops where they end.
+        {"PNG claiming 8000 x 8000, its data ending after a few rows", L"cut.PNG", NoisyPngClaiming(600, 8000, 8000)},
+        // Texts and profiles may take 16 MB together.
+        {"PNG with 24 MB of text chunks of 1 MB", L"texts.PNG", PngWithTexts(24)},
     };
     testsupport::TempFolder dir;
     for (const Case& c : cases) {

@@ -246,3 +246,176 @@ TEST(Jpeg, DamagedScanDataIsAnError) {
         EXPECT_NE(e.Message().find(L"壊れています"), std::wstring::npos);
     }
 }
+
+namespace {
+
+// The offset of the last marker with that code anywhere in the data (coded data never hold
+// 0xFF followed by anything but 0 or a restart marker), or 0.
+size_t LastMarker(const std::vector<uint8_t>& data, int code) {
+    for (size_t at = data.size() - 1; at > 0; --at)
+        if (data[at - 1] == 0xFF && data[at] == code) return at - 1;
+    return 0;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> data, size_t size) {
+    data.resize(size);
+    return data;
+}
+
+std::vector<uint8_t> WithoutEndMarker(const std::vector<uint8_t>& data) {
+    EXPECT_EQ(LastMarker(data, 0xD9), data.size() - 2);
+    return Cut(data, data.size() - 2);
+}
+
+// The screen-like picture as libjpeg takes it: its luma, R G B, or C M Y K made from the
+// same values.
+std::vector<uint8_t> Samples(int width, int height, int components) {
+    const ui::TBitmap picture = ScreenLikePicture(width, height);
+    std::vector<uint8_t> samples;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = picture.Pixel(x, y);
+            if (components == 1) {
+                samples.push_back(static_cast<uint8_t>(Luma(p)));
+                continue;
+            }
+            samples.insert(samples.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                           static_cast<uint8_t>(p)});
+            if (components == 4) samples.push_back(static_cast<uint8_t>(x + y));
+        }
+    return samples;
+}
+
+// The offset of the n-th marker (from 1) with that code, or 0.
+size_t NthMarker(const std::vector<uint8_t>& data, int code, int n) {
+    for (size_t at = 1; at < data.size(); ++at)
+        if (data[at - 1] == 0xFF && data[at] == code && --n == 0) return at - 1;
+    return 0;
+}
+
+struct JpegKind {
+    const char* name;
+    int components;
+    J_COLOR_SPACE space;
+    std::function<void(jpeg_compress_struct&)> setup;
+};
+
+std::vector<uint8_t> Make(const JpegKind& kind, int width = 200, int height = 120) {
+    return jpegfixtures::Compress(Samples(width, height, kind.components).data(), width, height, kind.components,
+                                  kind.space, kind.setup);
+}
+
+const JpegKind kBaseline{"baseline 4:2:0", 3, JCS_RGB, nullptr};
+const JpegKind kProgressive{"progressive", 3, JCS_RGB, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); }};
+const JpegKind kRestarts{"restart marker every row of blocks", 3, JCS_RGB,
+                         [](jpeg_compress_struct& info) { info.restart_in_rows = 1; }};
+// Each component in a scan of its own.
+const JpegKind kComponentScans{"sequential, a scan for each component", 3, JCS_RGB, [](jpeg_compress_struct& info) {
+                                   static jpeg_scan_info scans[3];
+                                   for (int i = 0; i < 3; ++i) scans[i] = {1, {i}, 0, 63, 0, 0};
+                                   info.scan_info = scans;
+                                   info.num_scans = 3;
+                               }};
+const JpegKind kArithmetic{"arithmetic coding", 3, JCS_RGB, [](jpeg_compress_struct& info) { info.arith_code = TRUE; }};
+
+}  // namespace
+
+TEST(Jpeg, AFileLackingOnlyItsEndMarkerShowsTheSamePixelsAsTheWholeFile) {
+    const JpegKind kinds[] = {
+        kBaseline,
+        kProgressive,
+        kRestarts,
+        {"gray", 1, JCS_GRAYSCALE, nullptr},
+        {"progressive CMYK", 4, JCS_CMYK, [](jpeg_compress_struct& info) { jpeg_simple_progression(&info); }},
+        {"baseline 4:4:4, width and height not whole blocks", 3, JCS_RGB,
+         [](jpeg_compress_struct& info) { info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1; }},
+    };
+    for (const JpegKind& kind : kinds) {
+        const std::vector<uint8_t> whole = Make(kind, 203, 117);
+        const ui::TBitmap expected = imagefile::TJpegImage(whole).Decode();
+        ui::TBitmap decoded;
+        ASSERT_NO_THROW(decoded = imagefile::TJpegImage(WithoutEndMarker(whole)).Decode()) << kind.name;
+        EXPECT_TRUE(ui::SamePixels(decoded, expected)) << kind.name;
+        if (kind.components == 4) continue;  // no gray decoding of CMYK
+        imagefile::TGrayImage gray;
+        ASSERT_NO_THROW(gray = imagefile::TJpegImage(WithoutEndMarker(whole)).DecodeGray8()) << kind.name;
+        EXPECT_EQ(gray.indices, imagefile::TJpegImage(whole).DecodeGray8().indices) << kind.name;
+    }
+}
+
+TEST(Jpeg, AFileCutShortOfAnyPartOfItsPictureIsRefused) {
+    const std::vector<uint8_t> baseline = Make(kBaseline);
+    const std::vector<uint8_t> progressive = Make(kProgressive);
+    const std::vector<uint8_t> restarts = Make(kRestarts);
+    const std::vector<uint8_t> componentScans = Make(kComponentScans);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"baseline, cut in the middle of its scan", Cut(baseline, baseline.size() / 2)},
+        {"progressive, cut before its last scan", Cut(progressive, LastMarker(progressive, 0xDA))},
+        {"progressive, cut after its first scan", Cut(progressive, NthMarker(progressive, 0xDA, 2))},
+        {"progressive, cut inside its last scan", Cut(progressive, progressive.size() - 40)},
+        {"restart intervals, cut just before a restart marker", Cut(restarts, LastMarker(restarts, 0xD3))},
+        {"sequential, cut before the last component's scan", Cut(componentScans, LastMarker(componentScans, 0xDA))},
+        // Arithmetic decoding reads zeros past its data by design: a cut cannot be told.
+        {"arithmetic coding, lacking only its end marker", WithoutEndMarker(Make(kArithmetic))},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.data.size(), 100u) << c.name;
+        try {
+            imagefile::TJpegImage(c.data).Decode();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const ui::Exception& e) {
+            EXPECT_NE(e.Message().find(L"壊れています"), std::wstring::npos) << c.name;
+        }
+        EXPECT_THROW(imagefile::TJpegImage(c.data).DecodeGray8(), ui::Exception) << c.name;
+    }
+}
+
+// The library keeps every coefficient of a progressive file until its last scan: 6 bytes a
+// pixel in full colour without subsampling, 8 in CMYK. Pictures at the size cap decode.
+TEST(Jpeg, ProgressiveFilesUpToTheSizeCapDecode) {
+    struct Case {
+        const char* name;
+        int width, height, components;
+        J_COLOR_SPACE space;
+    } cases[] = {
+        {"64 megapixels, 4:4:4", 8192, 8192, 3, JCS_RGB},
+        {"60 megapixels, CMYK", 7500, 8000, 4, JCS_CMYK},
+    };
+    for (const Case& c : cases) {
+        ASSERT_LE(1LL * c.width * c.height, ui::kMaxFilePixels);
+        // Gradients, cheap to make and to compress; the ink of CMYK is none but the black.
+        auto level = [](int at) { return static_cast<uint8_t>(at / 37); };
+        const std::vector<uint8_t> data = jpegfixtures::CompressRows(
+            c.width, c.height, c.components, c.space,
+            [](jpeg_compress_struct& info) {
+                for (int i = 0; i < info.num_components; ++i)
+                    info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
+                jpeg_simple_progression(&info);
+            },
+            [&](int y, uint8_t* row) {
+                for (int x = 0; x < c.width; ++x, row += c.components) {
+                    if (c.components == 3) {
+                        row[0] = level(x), row[1] = level(y), row[2] = 90;
+                    } else {
+                        row[0] = row[1] = row[2] = 255, row[3] = level(x);  // Adobe's inverted inks
+                    }
+                }
+            });
+        ui::TBitmap decoded;
+        ASSERT_NO_THROW(decoded = imagefile::TJpegImage(data).Decode()) << c.name;
+        ASSERT_EQ(decoded.Width(), c.width) << c.name;
+        ASSERT_EQ(decoded.Height(), c.height) << c.name;
+        for (int y : {0, c.height / 2, c.height - 1})
+            for (int x : {0, c.width / 3, c.width - 1}) {
+                const uint32_t expected = c.components == 3 ? level(x) << 16 | level(y) << 8 | 90u
+                                                            : level(x) * 0x010101u;
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(static_cast<int>(decoded.Pixel(x, y) >> shift & 0xFF),
+                                static_cast<int>(expected >> shift & 0xFF), 3)
+                        << c.name << " at " << x << "," << y;
+            }
+    }
+}
