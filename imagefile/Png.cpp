@@ -17,8 +17,8 @@ namespace imagefile {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// libdeflate's level 4 with a filter chosen per row from cheap counts: about libpng's
-// default size on screen pictures, at a fraction of its time (bench_png).
+// libdeflate's level 4 with a filter chosen per row from cheap counts: files 22 % smaller to
+// 38 % larger than libpng's at its defaults, written 1.4 to 12 times as fast (bench_png).
 constexpr int kDeflateLevel = 4;
 enum Filter : uint8_t { kNoFilter = 0, kUpFilter = 2, kPaethFilter = 4 };
 constexpr uint32_t kMaxChunkData = uint32_t{1} << 30;

@@ -1,8 +1,10 @@
 #pragma once
-// PNG files. Written with libdeflate behind our own row filter and chunk framing. On screen
-// pictures that runs at 0.5 to 1.5 times the speed of libpng at zlib's default level, with
-// files about 3 % larger on desktop pictures and 23 to 57 % larger on pages of text
-// (bench/bench_png.cpp measures both). Read through libspng, which
+// PNG files. Written with libdeflate behind our own row filter and chunk framing. Against
+// libpng at zlib's default level (bench/bench_png.cpp, under Wine on 2 cores): on screenshots
+// laid over a photograph 8.7 to 12 times its speed in a burst of recordings and 5.6 to 9.2
+// times for the first picture of a process, with files 8 to 38 % larger; on pages of text
+// (ClearType or grey) and a synthetic desktop 3.5 to 4.9 times warm and 1.4 to 2.3 times cold,
+// with files 22 % smaller to 10 % larger. Read through libspng, which
 // checks every CRC, bounds what it inflates by what the header states, and turns every
 // depth, palette, transparency and interlacing into 8-bit RGBA.
 #include <windows.h>
