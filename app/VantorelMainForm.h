@@ -123,6 +123,10 @@ public:
     std::wstring FClipboardText;
     // The PNG file the shown clipboard image came as; empty when it came as a bitmap.
     std::vector<uint8_t> FClipboardPng;
+    // Takes the next clipboard "PNG"'s bytes. Its memory is kept from one file to the next:
+    // the clipboard is held while the bytes are copied, and under Wine a copy into fresh
+    // pages takes several times as long as one into pages already touched.
+    std::vector<uint8_t> FClipboardPngCopy;
     bool FFolderChanged = true;
     bool FViewerActive = false;
     bool FHotKeysRegistered = false;
@@ -135,6 +139,9 @@ public:
     // Runs after a change's marks were found absent and before its content is read (tests
     // put a change of their own in that moment).
     std::function<void()> OnClipboardMarksChecked;
+    // Runs when a clipboard "PNG" starts being decoded, the clipboard closed (tests look at the
+    // clipboard in that moment).
+    std::function<void()> OnClipboardPngDecoding;
     bool FHistoryUnreadable = false;  // the history file exists but could not be read at start
 
     // Commands (app/Commands.cpp).
@@ -193,8 +200,12 @@ public:
     // Takes in what a clipboard change brought: text to the history, a bitmap or a PNG to
     // the image; true for a new image.
     bool TakeClipboardChange();
-    // The clipboard's "PNG" and its picture; nothing when there is none that decodes.
-    std::vector<uint8_t> ReadClipboardPng(ui::TBitmap& picture);
+    // The picture of a "PNG" taken from the clipboard, over the page's colour; empty when it
+    // does not decode.
+    ui::TBitmap DecodeClipboardPng(const std::vector<uint8_t>& png);
+    // The bitmap offered beside a "PNG" that did not decode, if the clipboard still holds the
+    // change that offered both; false otherwise.
+    bool TakeBitmapBesidePng(ui::TBitmap& picture);
     static bool ClipboardHasImage();
     void CMEditClearImageClick();
     void ImageCurrentDblClick();
@@ -221,9 +232,12 @@ public:
     // one of the names.
     bool SaveBitmapFile(const recording::TRecordNames& names, const ui::TBitmap& picture);
     bool SaveJpegFile(const recording::TRecordNames& names, const ui::TBitmap& picture);
-    // A non-empty `original` is a PNG file that shows `picture`, written as it is.
+    // A non-empty `original` is a PNG file that shows `picture`, written as it is when
+    // KeepsPngAsItCame.
     bool SavePngFile(const recording::TRecordNames& names, const ui::TBitmap& picture,
                      const std::vector<uint8_t>& original = {});
+    // True when the chosen type and precision write the PNG file `original` as it came.
+    bool KeepsPngAsItCame(const std::vector<uint8_t>& original);
     void ShowLastSavedFile(const std::wstring& fileName, bool shortened = false);
 
     // Screen capture (capture/).

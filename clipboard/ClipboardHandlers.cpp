@@ -17,6 +17,9 @@ void TVantorelForm::WMChangeCBChain(ui::TMessage& msg) {
 }
 
 namespace {
+// Memory kept for copying a "PNG" out of the clipboard, up to what a 4K photograph takes.
+constexpr size_t kMaxKeptPngCopy = size_t{32} << 20;
+
 // Set while the clipboard is looked at: under Wine even asking which formats it offers
 // may wait for the X11 bridge, and the system delivers further notices meanwhile.
 class ReadingScope {
@@ -66,7 +69,8 @@ bool TVantorelForm::TakeClipboardChange() {
     Content content = Content::Nothing;
     std::wstring text;
     ui::TBitmap picture;
-    std::vector<uint8_t> png;  // the file the picture came as, if it came as a PNG
+    std::vector<uint8_t>& png = FClipboardPngCopy;  // the file the picture came as, if it came as a PNG
+    png.clear();
     clipboard::TNotice last;
     bool mayRepeat = false;
     {
@@ -88,12 +92,25 @@ bool TVantorelForm::TakeClipboardChange() {
             text = clipboard.AsText();
             content = Content::Text;
         } else {
-            png = ReadClipboardPng(picture);
-            if (picture.Empty()) {
+            // A "PNG" offered with or without a bitmap is preferred: it keeps what the bitmap
+            // may have lost (transparency, the exact file). Only its bytes are copied here, and
+            // none of a block larger than its picture can honestly take.
+            if (clipboard.HasFormat(ui::PngClipboardFormat()))
+                clipboard.ReadBytes(ui::PngClipboardFormat(), imagefile::PngLengthToTake, png);
+            if (png.empty()) {
                 if (!clipboard.HasFormat(CF_BITMAP)) return false;
                 clipboard.GetBitmap(picture);
             }
             content = Content::Bitmap;
+        }
+    }
+    // Decoded with the clipboard closed: other programs copy and paste meanwhile.
+    if (!png.empty()) {
+        picture = DecodeClipboardPng(png);
+        // One that does not decode counts as not offered.
+        if (picture.Empty()) {
+            png.clear();
+            if (!TakeBitmapBesidePng(picture)) return false;
         }
     }
     FLastNotice.taken = content;
@@ -108,25 +125,32 @@ bool TVantorelForm::TakeClipboardChange() {
         ComboBoxClipboardText.SetEditSelection(0, 0);
         return false;
     }
-    FClipboardPng = std::move(png);
+    // The earlier file's memory takes the next copy.
+    FClipboardPng.swap(png);
+    png.clear();
+    if (png.capacity() > kMaxKeptPngCopy) std::vector<uint8_t>().swap(png);
     if (mayRepeat && last.taken == Content::Bitmap && ui::SamePixels(picture, ImageCurrent.Picture())) return false;
     ImageCurrent.Picture() = std::move(picture);
     ImageCurrent.PictureChanged();
     return true;
 }
 
-// A "PNG" offered with or without a bitmap is preferred: it keeps what the bitmap may have
-// lost (transparency, the exact file). One that does not decode counts as not offered.
-std::vector<uint8_t> TVantorelForm::ReadClipboardPng(ui::TBitmap& picture) {
-    if (!ui::Clipboard().HasFormat(ui::PngClipboardFormat())) return {};
-    std::vector<uint8_t> png = ui::Clipboard().AsBytes(ui::PngClipboardFormat());
-    png.resize(imagefile::PngFileLength(png.data(), png.size()));
+ui::TBitmap TVantorelForm::DecodeClipboardPng(const std::vector<uint8_t>& png) {
+    if (OnClipboardPngDecoding) OnClipboardPngDecoding();
     try {
-        picture = imagefile::DecodePng(png.data(), png.size(), L"(クリップボード)", ::GetSysColor(COLOR_BTNFACE));
+        return imagefile::DecodePng(png.data(), png.size(), ui::kClipboardPictureName, ::GetSysColor(COLOR_BTNFACE));
     } catch (const std::exception&) {
         return {};
     }
-    return png;
+}
+
+bool TVantorelForm::TakeBitmapBesidePng(ui::TBitmap& picture) {
+    ui::ClipboardScope open;
+    // The same sequence number is the same content, whose marks were found absent already.
+    if (!clipboard::SameChange(FLastNotice, clipboard::CurrentNotice())) return false;
+    if (!ui::Clipboard().HasFormat(CF_BITMAP)) return false;
+    ui::Clipboard().GetBitmap(picture);
+    return true;
 }
 
 bool TVantorelForm::ClipboardHasImage() {

@@ -12,4 +12,7 @@ using ui::Exception;
 using ui::kMaxFilePixels;
 using ui::TBitmap;
 
+// What files and paper show under transparent pixels, whatever the screen's theme.
+constexpr COLORREF kPaperWhite = RGB(255, 255, 255);
+
 }  // namespace imagefile

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include <libdeflate.h>
 #include <spng.h>
@@ -16,14 +17,66 @@ namespace imagefile {
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// libdeflate's level 4 with a filter chosen per row from cheap counts: about libpng's
-// default size on screen pictures, at a fraction of its time (bench_png).
+// libdeflate's level 4 with a filter chosen per row from cheap counts: files 22 % smaller to
+// 38 % larger than libpng's at its defaults, written 1.4 to 12 times as fast (bench_png).
 constexpr int kDeflateLevel = 4;
 enum Filter : uint8_t { kNoFilter = 0, kUpFilter = 2, kPaethFilter = 4 };
 constexpr uint32_t kMaxChunkData = uint32_t{1} << 30;
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint32_t ReadBigEndian(const uint8_t* at) {
+    return uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3];
+}
+
+bool IsType(const uint8_t* type, const char (&name)[5]) { return std::memcmp(type, name, 4) == 0; }
+
+// Samples a pixel for a PNG colour type; 0 for a type PNG does not have.
+unsigned ChannelsOf(unsigned colourType) {
+    switch (colourType) {
+        case 0:  // grey
+        case 3:  // palette
+            return 1;
+        case 4:  // grey and alpha
+            return 2;
+        case 2:  // colour
+            return 3;
+        case 6:  // colour and alpha
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+// The IHDR chunk's data, which a PNG file starts with; nothing when it does not.
+const uint8_t* HeaderIn(const uint8_t* data, size_t size) {
+    constexpr size_t kHeaderEnd = sizeof(kSignature) + 8 + 13;
+    if (size < kHeaderEnd || !HasPngSignature(data, size)) return nullptr;
+    if (ReadBigEndian(data + 8) != 13 || !IsType(data + 12, "IHDR")) return nullptr;
+    return data + 16;
+}
+
+// Where a whole chunk lies in the bytes: its length field, and just after its CRC.
+struct ChunkPlace {
+    size_t at, end;
+};
+
+// The first whole chunk whose type `wanted` accepts; nothing when the bytes hold no PNG or
+// end (or break off) before such a chunk. Reads only the chunks' lengths and types.
+template <class Wanted>
+std::optional<ChunkPlace> FindChunk(const uint8_t* data, size_t size, Wanted wanted) {
+    if (!HasPngSignature(data, size)) return std::nullopt;
+    size_t at = sizeof(kSignature);
+    while (size - at >= 12) {
+        const uint32_t length = ReadBigEndian(data + at);
+        if (length > size - at - 12) break;
+        const size_t end = at + 12 + length;
+        if (wanted(data + at + 4)) return ChunkPlace{at, end};
+        at = end;
+    }
+    return std::nullopt;
 }
 
 void AppendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
@@ -193,10 +246,6 @@ using UniqueContext = std::unique_ptr<spng_ctx, ContextDeleter>;
 // parts together, can ask for more memory than its picture.
 constexpr size_t kAncillaryChunksLimit = size_t{16} << 20;
 
-uint32_t BigEndianAt(const uint8_t* data) {
-    return uint32_t{data[0]} << 24 | uint32_t{data[1]} << 16 | uint32_t{data[2]} << 8 | data[3];
-}
-
 // The image data (the first run of IDAT chunks) as the file holds them, looked at before
 // anything is decoded.
 struct ImageData {
@@ -212,15 +261,15 @@ ImageData ReadImageData(const uint8_t* data, size_t size) {
     size_t at = sizeof(kSignature);
     bool inImageData = false;
     while (size - at >= 8) {
-        const uint32_t length = BigEndianAt(data + at);
-        const bool idat = std::memcmp(data + at + 4, "IDAT", 4) == 0;
+        const uint32_t length = ReadBigEndian(data + at);
+        const bool idat = IsType(data + at + 4, "IDAT");
         if (inImageData && !idat) break;
         const bool whole = size - at >= 12 && length <= size - at - 12;
         if (idat) {
             inImageData = true;
             found.compressedBytes += std::min<uint64_t>(length, size - at - 8);
             found.lastChecksumRight =
-                whole && libdeflate_crc32(0, data + at + 4, size_t{length} + 4) == BigEndianAt(data + at + 8 + length);
+                whole && libdeflate_crc32(0, data + at + 4, size_t{length} + 4) == ReadBigEndian(data + at + 8 + length);
         }
         if (!whole) break;
         at += size_t{12} + length;
@@ -233,11 +282,7 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 
 // The least bytes the filtered rows of a picture of that header take inflated.
 uint64_t LeastImageBytes(const spng_ihdr& ihdr) {
-    const unsigned channels = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR         ? 3
-                              : ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ? 2
-                              : ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4
-                                                                                   : 1;
-    return uint64_t{ihdr.width} * ihdr.height * channels * ihdr.bit_depth / 8;
+    return uint64_t{ihdr.width} * ihdr.height * ChannelsOf(ihdr.color_type) * ihdr.bit_depth / 8;
 }
 
 // RGBA from the decoder, in place, to BGRX over the background.
@@ -287,17 +332,54 @@ bool HasPngSignature(const uint8_t* data, size_t size) {
     return size >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
 }
 
-size_t PngFileLength(const uint8_t* data, size_t size) {
-    if (!HasPngSignature(data, size)) return size;
-    size_t at = sizeof(kSignature);
-    while (size - at >= 12) {
-        const uint32_t length = BigEndianAt(data + at);
-        if (length > size - at - 12) break;
-        const size_t end = at + 12 + length;
-        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return end;
-        at = end;
+std::optional<uint64_t> LargestHonestPngSize(const uint8_t* data, size_t size) {
+    const uint8_t* ihdr = HeaderIn(data, size);
+    if (!ihdr) return std::nullopt;
+    const uint64_t width = ReadBigEndian(ihdr), height = ReadBigEndian(ihdr + 4);
+    const unsigned depth = ihdr[8], colourType = ihdr[9], interlaced = ihdr[12];
+    const unsigned channels = ChannelsOf(colourType);
+    if (channels == 0 || depth == 0 || depth > 16 || (depth & (depth - 1)) != 0) return std::nullopt;
+    if (width == 0 || height == 0 || width * height > kMaxPngPixels) return std::nullopt;
+    const uint64_t bits = uint64_t{channels} * depth;
+    // Each row is led by its filter byte; an interlaced picture is seven smaller ones.
+    auto rowsBytes = [bits](uint64_t w, uint64_t h) { return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    uint64_t raw = 0;
+    if (interlaced == 0) {
+        raw = rowsBytes(width, height);
+    } else {
+        constexpr struct {
+            uint64_t x, y, dx, dy;
+        } kPasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        auto count = [](uint64_t all, uint64_t first, uint64_t step) {
+            return all > first ? (all - first + step - 1) / step : 0;
+        };
+        for (const auto& p : kPasses) raw += rowsBytes(count(width, p.x, p.dx), count(height, p.y, p.dy));
     }
-    return size;
+    // Stored blocks add 5 bytes in 65535 and IDAT chunks of 1 KB 12 in 1024: both within 1/64.
+    return raw + raw / 64 + kAncillaryChunksLimit + 1024;
+}
+
+size_t PngLengthToTake(const uint8_t* data, size_t size) {
+    const std::optional<uint64_t> largest = LargestHonestPngSize(data, size);
+    if (!largest) return 0;
+    const size_t looked = static_cast<size_t>(std::min<uint64_t>(size, *largest));
+    const std::optional<ChunkPlace> end =
+        FindChunk(data, looked, [](const uint8_t* type) { return IsType(type, "IEND"); });
+    if (end) return end->end;
+    // No end within the bound: a file cut short is taken as it is (the decoder says what is
+    // wrong with it), one that goes on past the bound is not.
+    return size > looked ? 0 : size;
+}
+
+bool PngMayBeTransparent(const uint8_t* data, size_t size) {
+    const uint8_t* ihdr = HeaderIn(data, size);
+    if (!ihdr) return false;
+    if (ihdr[9] == 4 || ihdr[9] == 6) return true;  // grey or colour with alpha
+    // A tRNS chunk comes before the image data.
+    const std::optional<ChunkPlace> found =
+        FindChunk(data, size, [](const uint8_t* type) { return IsType(type, "tRNS") || IsType(type, "IDAT"); });
+    return found && IsType(data + found->at + 4, "tRNS");
 }
 
 TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, COLORREF background) {
@@ -339,6 +421,13 @@ TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, CO
 TBitmap ReadPngFile(const std::wstring& path, COLORREF background) {
     std::vector<uint8_t> file = ui::ReadWholeFile(path);
     return DecodePng(file.data(), file.size(), path, background);
+}
+
+const TBitmap& OnPaper(const TBitmap& shown, const std::vector<uint8_t>& png, const std::wstring& name,
+                       TBitmap& overPaper) {
+    if (!PngMayBeTransparent(png.data(), png.size())) return shown;
+    overPaper = DecodePng(png.data(), png.size(), name, kPaperWhite);
+    return overPaper;
 }
 
 }  // namespace imagefile

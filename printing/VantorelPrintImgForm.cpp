@@ -21,8 +21,6 @@ constexpr ui::TFilterChoice kFilterChoices[] = {
     {L"JPEGﾌｧｲﾙ(*.JPG)", L"*.JPG"},
     {L"PNGﾌｧｲﾙ(*.PNG)", L"*.PNG"},
 };
-// Transparent pixels show the paper, in the preview as on the page.
-constexpr COLORREF kPaper = RGB(255, 255, 255);
 
 // The panel holds three columns: the source controls, the move buttons, the print list;
 // the action buttons stand in a row along its bottom. The preview takes the rest.
@@ -324,8 +322,9 @@ void TPrintImgForm::LoadPreviewPicture(const std::wstring& file) {
     FPreviewFile = file;
     ImagePreview.Picture().Clear();
     // A bare name: the folder list made its folder the current one. A file that cannot be
-    // read is reported once; the refits after it show nothing.
-    ImagePreview.Picture() = imagefile::LoadPictureFile(file, kPaper);
+    // read is reported once; the refits after it show nothing. Transparent pixels show the
+    // paper, in the preview as on the page.
+    ImagePreview.Picture() = imagefile::LoadPictureFile(file, imagefile::kPaperWhite);
 }
 
 void TPrintImgForm::RefitPreview() {
@@ -356,7 +355,7 @@ void TPrintImgForm::PrintBtnClick() {
     int y = printing::kPrintTop;
     // A file that cannot be loaded ends the run here: the printer drops the document.
     for (int i = 0; i < DstList.Count(); ++i)
-        PrintPicture(imagefile::LoadPictureFile(DstList.Item(i), kPaper), y, printer);
+        PrintPicture(imagefile::LoadPictureFile(DstList.Item(i), imagefile::kPaperWhite), y, printer);
     printer.EndDoc();
     SetModalResult(ui::mrOk);
 }

@@ -143,12 +143,17 @@ bool TVantorelForm::SaveJpegFile(const recording::TRecordNames& names, const ui:
     return ReportOutcome(*this, SaveStage::Jpeg, names, L".JPG", outcome);
 }
 
+bool TVantorelForm::KeepsPngAsItCame(const std::vector<uint8_t>& original) {
+    // The original keeps what a conversion would lose (transparency, depth), but it stands
+    // for full colour only.
+    return !original.empty() && ComboBoxType.ItemIndex() == kSaveTypePng &&
+           ComboBoxBits.ItemValue(SelectedPrecision(ComboBoxBits)) == static_cast<int>(imagefile::PngFormat::Rgb24);
+}
+
 bool TVantorelForm::SavePngFile(const recording::TRecordNames& names, const ui::TBitmap& picture,
                                 const std::vector<uint8_t>& original) {
     auto format = static_cast<imagefile::PngFormat>(ComboBoxBits.ItemValue(SelectedPrecision(ComboBoxBits)));
-    // The original keeps what a conversion would lose (transparency, depth), but it stands
-    // for full colour only.
-    const bool asIs = !original.empty() && format == imagefile::PngFormat::Rgb24;
+    const bool asIs = KeepsPngAsItCame(original);
     std::vector<uint8_t> encoded;
     SaveOutcome outcome = SaveWithFallback(names, L".PNG", [&](ui::TFileWriter& file) {
         // Encoded once, for whichever name is tried first.

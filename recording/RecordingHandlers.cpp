@@ -7,6 +7,7 @@
 #include <span>
 
 #include "app/VantorelMainForm.h"
+#include "imagefile/Png.h"
 #include "ui/Application.h"
 #include "ui/Clipboard.h"
 
@@ -135,19 +136,26 @@ void TVantorelForm::RecordImage(const TRecordRequest& request) {
     }
     recording::TRecordNames names = BuildRecordFileNames(request.windowName);
     if (names.first.empty()) return;
+    // Files show transparent pixels over white, as paper does, not over the theme's colour
+    // the screen shows them on; a PNG kept as it came keeps its transparency.
+    ui::TBitmap overPaper;
+    const ui::TBitmap& picture =
+        KeepsPngAsItCame(request.png)
+            ? request.picture
+            : imagefile::OnPaper(request.picture, request.png, ui::kClipboardPictureName, overPaper);
     // The settings hold the next free number before any byte of this file is written, so
     // a crash at any moment may skip a number but never overwrites a file.
     SaveFileNumber(next);
     bool saved = false;
     switch (ComboBoxType.ItemIndex()) {
         case kSaveTypeJpeg:
-            saved = SaveJpegFile(names, request.picture);
+            saved = SaveJpegFile(names, picture);
             break;
         case kSaveTypePng:
-            saved = SavePngFile(names, request.picture, request.png);
+            saved = SavePngFile(names, picture, request.png);
             break;
         default:
-            saved = SaveBitmapFile(names, request.picture);
+            saved = SaveBitmapFile(names, picture);
             break;
     }
     if (saved) {

@@ -3,6 +3,9 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$VANTOREL_ROOT/scripts/build.sh" >/dev/null
+# The real screen pictures bench_png times, made from Debian's packages (a Windows path).
+corpus=$("$VANTOREL_ROOT/scripts/bench_corpus.sh")
+export VANTOREL_BENCH_CORPUS="Z:${corpus//\//\\}"
 unset DISPLAY
 start_session
 for bench in "$VANTOREL_WIN"/bench/*.exe; do

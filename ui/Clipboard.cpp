@@ -1,5 +1,6 @@
 #include "ui/Clipboard.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ui/Application.h"
@@ -56,13 +57,17 @@ std::optional<DWORD> TClipboard::AsDword(UINT format) {
     return *value.get();
 }
 
-std::vector<uint8_t> TClipboard::AsBytes(UINT format) {
+void TClipboard::ReadBytes(UINT format, const std::function<size_t(const uint8_t*, size_t)>& measure,
+                           std::vector<uint8_t>& bytes) {
+    bytes.clear();
     ClipboardScope scope;
     HANDLE data = ::GetClipboardData(format);
-    if (!data) return {};
-    GlobalLockScope<const uint8_t> bytes(data);
-    if (!bytes.get()) return {};
-    return std::vector<uint8_t>(bytes.get(), bytes.get() + ::GlobalSize(data));
+    if (!data) return;
+    GlobalLockScope<const uint8_t> locked(data);
+    if (!locked.get()) return;
+    const size_t size = ::GlobalSize(data);
+    const size_t taken = std::min(measure(locked.get(), size), size);
+    bytes.assign(locked.get(), locked.get() + taken);
 }
 
 UINT PngClipboardFormat() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ public:
     std::wstring AsText();
     // The format's data read as a DWORD; nothing when it is not offered or is shorter.
     std::optional<DWORD> AsDword(UINT format);
-    // The format's data as they are; empty when it is not offered or cannot be had.
-    std::vector<uint8_t> AsBytes(UINT format);
+    // Only the first `measure(data, size)` bytes of the format's data, into `bytes`, whose
+    // memory is reused: the rest of the block is never copied, and `bytes` is left empty when
+    // `measure` gives 0 or the format is not offered.
+    void ReadBytes(UINT format, const std::function<size_t(const uint8_t*, size_t)>& measure,
+                   std::vector<uint8_t>& bytes);
     // Replaces the whole content by the text.
     void SetTextBuf(const std::wstring& text);
     // Empties the clipboard of every format.
@@ -47,6 +51,9 @@ TClipboard& Clipboard();
 // The registered format "PNG": a whole PNG file, as browsers, image editors and, under Wine,
 // X11 programs (image/png) offer pictures.
 UINT PngClipboardFormat();
+
+// How messages name a picture that came from the clipboard.
+constexpr wchar_t kClipboardPictureName[] = L"(クリップボード)";
 
 // Open ... Close as a scope.
 class ClipboardScope {

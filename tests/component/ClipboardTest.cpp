@@ -5,12 +5,14 @@
 #include <functional>
 #include <thread>
 
+#include "imagefile/Png.h"
 #include "support/ChainViewer.h"
 #include "support/MainFormFixture.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"
 
 using testsupport::ChainViewer;
+using testsupport::PutPngOnClipboard;
 using testsupport::PutTextOnClipboard;
 
 namespace {
@@ -21,6 +23,8 @@ std::vector<std::wstring> History(TVantorelForm& f) {
     return items;
 }
 
+std::string Bytes(const std::vector<uint8_t>& data) { return std::string(data.begin(), data.end()); }
+
 ui::TBitmap Pattern(int width, int height) {
     ui::TBitmap bitmap(width, height);
     for (int y = 0; y < height; ++y)
@@ -28,14 +32,15 @@ ui::TBitmap Pattern(int width, int height) {
     return bitmap;
 }
 
-// What a password manager does, from a thread of its own: marked text, if the clipboard
-// can be had. True when it was put on the clipboard.
-bool PutMarkedTextFromAnotherThread(const std::wstring& text) {
+// What another program does when it copies text, from a thread of its own: `attempts` tries
+// at the clipboard, 10 ms apart. A password manager marks what it copies. True when the text
+// was put on the clipboard.
+bool CopyTextFromAnotherThread(const std::wstring& text, bool marked, int attempts) {
     HWND owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     bool opened = false;
-    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+    for (int attempt = 0; attempt < attempts && !opened; ++attempt) {
+        if (attempt > 0) ::Sleep(10);
         opened = ::OpenClipboard(owner) != FALSE;
-        if (!opened) ::Sleep(10);
     }
     if (opened) {
         ::EmptyClipboard();
@@ -47,12 +52,14 @@ bool PutMarkedTextFromAnotherThread(const std::wstring& text) {
         };
         put(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
         const DWORD one = 1;
-        put(::RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"), &one, sizeof(one));
+        if (marked) put(::RegisterClipboardFormatW(L"ExcludeClipboardContentFromMonitorProcessing"), &one, sizeof(one));
         ::CloseClipboard();
     }
     ::DestroyWindow(owner);
     return opened;
 }
+
+bool PutMarkedTextFromAnotherThread(const std::wstring& text) { return CopyTextFromAnotherThread(text, true, 10); }
 
 // Runs the work on another thread; meanwhile this one handles the messages sent to it (a
 // clipboard notice among them), as a window waiting on the system would.
@@ -248,4 +255,61 @@ TEST_F(Clipboard, MarkedContentArrivingBetweenTheMarkCheckAndTheReadIsNeverTaken
     ASSERT_TRUE(PutMarkedTextFromAnotherThread(L"secret"));
     testsupport::PumpFor(50);
     EXPECT_EQ(History(f), std::vector<std::wstring>{L"plain"});
+}
+
+TEST_F(Clipboard, AnotherProgramCopiesAtItsFirstTryWhileACopiedPngIsDecoded) {
+    TVantorelForm& f = Start();
+    const ui::TBitmap source = Pattern(3840, 2160);
+    const std::string png = Bytes(imagefile::EncodePng(source, imagefile::PngFormat::Rgb24));
+    int decodes = 0;
+    bool copied = false;
+    f.OnClipboardPngDecoding = [&] {
+        if (++decodes == 1) OnAnotherThread([&] { copied = CopyTextFromAnotherThread(L"meanwhile", false, 1); });
+    };
+    PutPngOnClipboard(png);
+    f.OnClipboardPngDecoding = nullptr;
+    EXPECT_EQ(decodes, 1);
+    EXPECT_TRUE(copied) << "the clipboard was held while the picture was decoded";
+    ASSERT_EQ(f.ImageCurrent.Picture().Width(), 3840);
+    ASSERT_EQ(f.ImageCurrent.Picture().Height(), 2160);
+    EXPECT_EQ(f.ImageCurrent.Picture().Pixel(3000, 2000), source.Pixel(3000, 2000) & 0xFFFFFF);
+    EXPECT_EQ(f.FClipboardPng.size(), png.size());
+    // The copy made meanwhile is taken in once the picture is (the system tells of it when
+    // this thread next looks at its messages).
+    testsupport::PumpUntil([&] { return !History(f).empty(); });
+    EXPECT_EQ(History(f), std::vector<std::wstring>{L"meanwhile"});
+}
+
+TEST_F(Clipboard, APngThatIsTooLongOrDoesNotDecodeGivesWayToTheBitmapBesideIt) {
+    TVantorelForm& f = Start();
+    const std::string good = Bytes(imagefile::EncodePng(Pattern(9, 5), imagefile::PngFormat::Rgb24));
+    std::string damaged = good;
+    damaged[damaged.find("IDAT") + 4] = 0;  // no zlib stream
+    // A picture of 9 x 5 pixels cannot honestly take 20 MB: refused before a byte is copied.
+    const std::string chunkHead{0, 0x40, 0, 0, 'z', 'z', 'Z', 'z'};  // 4 MB of a private chunk
+    std::string overlong = good.substr(0, 33);
+    for (int i = 0; i < 5; ++i) overlong += chunkHead + std::string(size_t{4} << 20, '\0') + "crc!";
+    overlong += good.substr(33);
+    const struct {
+        const char* name;
+        const std::string& png;
+        bool withBitmap;
+        int shownWidth;  // 9 the PNG's picture, 7 the bitmap's, 0 nothing new
+    } cases[] = {{"good", good, true, 9},
+                 {"damaged", damaged, true, 7},
+                 {"damaged alone", damaged, false, 0},
+                 {"overlong", overlong, true, 7},
+                 {"overlong alone", overlong, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.ImageCurrent.Picture().Clear();
+        f.FClipboardPng.clear();
+        {
+            ui::ClipboardScope open;
+            PutPngOnClipboard(c.png);
+            if (c.withBitmap) ui::Clipboard().SetBitmap(Pattern(7, 3));
+        }
+        EXPECT_EQ(f.ImageCurrent.Picture().Width(), c.shownWidth);
+        EXPECT_EQ(f.FClipboardPng.size(), c.shownWidth == 9 ? good.size() : 0u);
+    }
 }

@@ -3,8 +3,10 @@
 // refuses hostile ones with a message naming the file.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "imagefile/PictureFile.h"
 #include "imagefile/Png.h"
 #include "support/MainFormFixture.h"
 #include "support/PngFixtures.h"
@@ -13,6 +15,7 @@
 
 using pngfixtures::Chunk;
 using pngfixtures::WithSize;
+using testsupport::PutPngOnClipboard;
 using testsupport::ReadFileBytes;
 using testsupport::RunUnixScript;
 using testsupport::UnixPath;
@@ -54,22 +57,50 @@ uint8_t Luma(uint32_t p) {
     return static_cast<uint8_t>((77 * (p >> 16 & 0xFF) + 150 * (p >> 8 & 0xFF) + 29 * (p & 0xFF) + 128) >> 8);
 }
 
-void PutPngOnClipboard(const std::string& png) {
-    ui::ClipboardScope open;
-    ::EmptyClipboard();
-    ui::UniqueGlobal memory(::GlobalAlloc(GMEM_MOVEABLE, png.size()));
-    {
-        ui::GlobalLockScope<uint8_t> bytes(memory.get());
-        std::memcpy(bytes.get(), png.data(), png.size());
-    }
-    if (::SetClipboardData(ui::PngClipboardFormat(), memory.get())) memory.release();
-}
-
 uint32_t Blend(uint32_t colour, int alpha, COLORREF background) {
     auto mix = [&](int shift, int back) {
         return static_cast<uint32_t>(((colour >> shift & 0xFF) * alpha + back * (255 - alpha) + 127) / 255) << shift;
     };
     return mix(16, GetRValue(background)) | mix(8, GetGValue(background)) | mix(0, GetBValue(background));
+}
+
+// An 8-bit RGBA file of three bands across: transparent red, half-transparent red and opaque
+// blue, 16 pixels each. Its rows are stored without compression.
+std::string TransparentBands() {
+    constexpr int kWidth = 48, kHeight = 16;
+    std::string raw;
+    for (int y = 0; y < kHeight; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < kWidth; ++x) {
+            const uint32_t rgba = x < 16 ? 0xFF000000u : x < 32 ? 0xFF000080u : 0x0000FFFFu;
+            raw += pngfixtures::BigEndian(rgba);
+        }
+    }
+    using namespace pngfixtures;
+    return File(Header(kWidth, kHeight, 8, 6, false), Chunk("IDAT", ZlibStored(raw)));
+}
+
+// The system's button face in a colour of the test's own while it lasts.
+class ButtonFaceColour {
+public:
+    explicit ButtonFaceColour(COLORREF colour) : old_(::GetSysColor(COLOR_BTNFACE)) { Set(colour); }
+    ~ButtonFaceColour() { Set(old_); }
+    ButtonFaceColour(const ButtonFaceColour&) = delete;
+    ButtonFaceColour& operator=(const ButtonFaceColour&) = delete;
+
+private:
+    static void Set(COLORREF colour) {
+        const int element = COLOR_BTNFACE;
+        ::SetSysColors(1, &element, &colour);
+    }
+    COLORREF old_;
+};
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -211,4 +242,86 @@ TEST_F(Png, TheViewerShowsRealWorldFilesAndRefusesHostileOnesNamingThem) {
               static_cast<uint32_t>(GetRValue(page) << 16 | GetGValue(page) << 8 | GetBValue(page)));
     f.ShowImageFile(dir / L"rgb.png");
     EXPECT_EQ(f.ImageView.Picture().Pixel(0, 0), 0xFF0000u);
+}
+
+TEST_F(Png, TransparencyIsWhiteInRecordedFilesAndTheThemesColourOnScreen) {
+    const COLORREF face = RGB(40, 90, 160);
+    const ButtonFaceColour theme(face);
+    ASSERT_EQ(::GetSysColor(COLOR_BTNFACE), face);
+    const std::string png = TransparentBands();
+    TVantorelForm& f = Start();
+    ::CreateDirectoryW((dir / L"Cap").c_str(), nullptr);
+    f.EditFolder.SetText(dir / L"Cap\\");
+    f.CMFileStartClick();
+    auto gray = [](uint32_t p) { return Luma(p) * 0x010101u; };
+    auto colour = [](uint32_t p) { return p; };
+    const struct {
+        int type, precision;
+        const wchar_t* file;
+        uint32_t (*look)(uint32_t);  // what the file makes of a colour
+        int tolerance;               // what its compression may change
+    } cases[] = {{TVantorelForm::kSaveTypeBmp, 6, L"Image_00000.BMP", colour, 0},
+                 {TVantorelForm::kSaveTypeJpeg, 2, L"Image_00001.JPG", colour, 6},
+                 {TVantorelForm::kSaveTypeBmp, 0, L"Image_00002.BMP", gray, 6},
+                 {TVantorelForm::kSaveTypePng, 0, L"Image_00003.PNG", gray, 0},
+                 {TVantorelForm::kSaveTypePng, 1, L"Image_00004.PNG", nullptr, 0}};
+    const struct {
+        int x;
+        uint32_t colour;
+        int alpha;
+    } bands[] = {{8, 0xFF0000, 0}, {24, 0xFF0000, 128}, {40, 0x0000FF, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        f.ComboBoxType.SetItemIndex(c.type);
+        f.ComboBoxTypeChange();
+        f.ComboBoxBits.SetItemIndex(c.precision);
+        f.ImageCurrent.Picture().Clear();
+        PutPngOnClipboard(png);
+        const std::wstring file = dir / (std::wstring(L"Cap\\") + c.file);
+        ASSERT_TRUE(testsupport::FileExists(file));
+        if (!c.look) {
+            EXPECT_EQ(ReadFileBytes(file), png);  // transparency and all
+            continue;
+        }
+        const ui::TBitmap written = imagefile::LoadPictureFile(file, RGB(0, 0, 0));
+        for (const auto& band : bands) {
+            SCOPED_TRACE(band.x);
+            EXPECT_EQ(f.ImageCurrent.Picture().Pixel(band.x, 8), Blend(band.colour, band.alpha, face));
+            const uint32_t expected = c.look(Blend(band.colour, band.alpha, RGB(255, 255, 255)));
+            EXPECT_PRED3(Near, written.Pixel(band.x, 8), expected, c.tolerance) << std::hex << expected;
+        }
+    }
+}
+
+TEST_F(Png, TheLargestHonestFilesAreTakenWholeAndTheirTransparencyIsSeen) {
+    // Stored without compression: the most bytes a file of each picture honestly takes.
+    const struct {
+        const wchar_t* name;
+        const char* made;
+        size_t least;  // the pixels' own bytes: proof that they are stored
+        bool transparent;
+    } files[] = {
+        {L"rgba16.png",
+         "-size 2100x2100 gradient:red-blue -alpha set -channel A -evaluate set 50% +channel -depth 16 "
+         "-interlace PNG PNG64:",
+         size_t{2100} * 2100 * 8, true},
+        {L"rgb.png", "-size 40x30 gradient:red-blue -depth 8 PNG24:", 40 * 30 * 3, false},
+        {L"palette.png",
+         "-size 40x30 gradient:red-blue -alpha set -region 10x10+0+0 -alpha transparent +region PNG8:", 40 * 30, true},
+        {L"grayalpha.png",
+         "-size 40x30 gradient:white-black -alpha set -channel A -evaluate set 50% +channel "
+         "-type GrayscaleAlpha PNG:",
+         40 * 30 * 2, true}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(file.name)));
+        if (!Convert("-define png:compression-level=0 " + std::string(file.made) + Quoted(dir / file.name)))
+            GTEST_SKIP() << "needs Wine and ImageMagick";
+        std::string png = ReadFileBytes(dir / file.name);
+        ASSERT_GT(png.size(), file.least);
+        const size_t length = png.size();
+        png.resize(length + 100);  // a clipboard block rounded up
+        const auto* bytes = reinterpret_cast<const uint8_t*>(png.data());
+        EXPECT_EQ(imagefile::PngLengthToTake(bytes, png.size()), length);
+        EXPECT_EQ(imagefile::PngMayBeTransparent(bytes, png.size()), file.transparent);
+    }
 }

@@ -117,6 +117,12 @@ std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const 
 
 }  // namespace
 
+void PutPngOnClipboard(const std::string& png) {
+    ui::ClipboardScope scope;
+    ui::Clipboard().Clear();
+    PutFormat(L"PNG", png);
+}
+
 void PutMarked(const std::function<void()>& put, KeepMark mark) {
     ui::ClipboardScope scope;
     put();

@@ -37,6 +37,8 @@ void PumpFor(int ms);
 
 // Puts text or a bitmap on the clipboard from this process.
 void PutTextOnClipboard(const std::wstring& text);
+// Puts the bytes on the clipboard as its only content, in the registered format "PNG".
+void PutPngOnClipboard(const std::string& png);
 
 // What an owner puts beside content it asks clipboard watchers not to keep (or to keep).
 enum class KeepMark { None, Excluded, HistoryRefused, HistoryAllowed };
