@@ -1,6 +1,7 @@
 #include "about/AboutBox.h"
 
 #include "Version.h"
+#include "about/NoticesBox.h"
 #include "resources/Pictures.h"
 #include "ui/Dpi.h"
 
@@ -31,7 +32,8 @@ TAboutBox::TAboutBox(ui::TForm* owner)
       Label1(&Panel1, L"© 2026 Vantorel 開発チーム", 76, 72, 196, 16),
       Comments(&Panel1, L"Support E-Mail", 12, 104, 90, 32),
       Label2(&Panel1, L"support@vantorel.example", 104, 104, 170, 16),
-      OKButton(this, L"OK", 111, 178, 75, 25) {
+      OKButton(this, L"OK", 52, 178, 75, 25),
+      NoticesButton(this, L"ライセンス情報(&L)...", 135, 178, 111, 25) {
     SetText(L"ﾊﾞｰｼﾞｮﾝ情報");
     SetClientSize(298, 213);
     CenterOnScreen();
@@ -42,6 +44,12 @@ TAboutBox::TAboutBox(ui::TForm* owner)
     OKButton.SetDefault(true);
     ::SetWindowLongPtrW(OKButton.Handle(), GWLP_ID, IDOK);
     OKButton.OnClick = [this] { SetModalResult(ui::mrOk); };
+    NoticesButton.OnClick = [this] { ShowNotices(); };
+}
+
+void TAboutBox::ShowNotices() {
+    TNoticesBox box(this);
+    ui::ShowModalAs(box, FNoticesBox);
 }
 
 void TAboutBox::ShowIcon() {

@@ -38,12 +38,7 @@ void TVantorelForm::CMHelpIndexClick() { ui::Application().HelpCommand(HELP_FIND
 
 void TVantorelForm::CMHelpAboutClick() {
     TAboutBox box(this);
-    FAboutBox = &box;
-    struct Forget {
-        TAboutBox*& field;
-        ~Forget() { field = nullptr; }
-    } forget{FAboutBox};
-    box.ShowModal();
+    ui::ShowModalAs(box, FAboutBox);
 }
 
 void TVantorelForm::StatusBarResize() {

@@ -1,6 +1,11 @@
 ; The installer: for the current user only, without administrator rights.
-;   makensis -DVERSION=x.y.z -DPROGRAM=Vantorel.exe -DREADME=README.txt -DOUTFILE=setup.exe Vantorel.nsi
+;   makensis -DVERSION=x.y.z -DFILES=folder -DOUTFILE=setup.exe Vantorel.nsi
+; FILES holds Vantorel.exe, README.txt and THIRD-PARTY-NOTICES.txt; their dates go into the
+; installer, so the same files with the same dates give the same installer.
 ; Silent use: setup.exe /S [/STARTUP] [/D=folder]; /STARTUP ticks "start with Windows".
+; A copy running from the installation folder is closed first, as its close box would close
+; it (it writes its settings and history), and an upgrade starts it again. Exit status 2
+; when it does not end, or a file cannot be written: then no new version is recorded.
 ; The uninstaller removes the program, its shortcut, its uninstall entry and its own Run
 ; entry, and leaves the user's settings, history and recorded images where they are.
 ; An x64 installer for an x64 program (it also runs where only 64-bit Wine is installed).
@@ -11,16 +16,22 @@ RequestExecutionLevel user
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "Sections.nsh"
+!include "LogicLib.nsh"
+!include "WinMessages.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantorel"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define RUN_VALUE "Vantorel"
+; Task Manager's switch for the Run entry (12 bytes: 2 and zeros for on).
+!define APPROVED_KEY "Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run"
 
 Name "Vantorel"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Vantorel"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Vantorel ${VERSION}"
+; A file that cannot be written fails the installation; never "ignore", silent or not.
+AllowSkipFiles off
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=0 "ProductName" "Vantorel"
@@ -44,13 +55,62 @@ LangString ProgramSection ${LANG_JAPANESE} "Vantorel (プログラム、スタ�
 LangString ProgramSection ${LANG_ENGLISH} "Vantorel (program, Start menu)"
 LangString StartupSection ${LANG_JAPANESE} "Windows 起動時に実行"
 LangString StartupSection ${LANG_ENGLISH} "Start with Windows"
+LangString CannotClose ${LANG_JAPANESE} "実行中の Vantorel を終了できませんでした。Vantorel を終了してから、もう一度実行してください。"
+LangString CannotClose ${LANG_ENGLISH} "The running Vantorel did not exit. Exit Vantorel, then run this again."
+LangString CannotRemove ${LANG_JAPANESE} "Vantorel.exe を削除できませんでした。Vantorel を終了してから、もう一度実行してください。"
+LangString CannotRemove ${LANG_ENGLISH} "Vantorel.exe could not be removed. Exit Vantorel, then run this again."
+
+Var ProgramWasRunning
+
+; Closes a copy of the program running from the installation folder the way its close box
+; does, so that it writes its settings and history, and waits for it to end (30 s at most).
+; Copies elsewhere (an unpacked zip) are left alone. When one does not end, says so and
+; quits with status 2, nothing changed.
+!macro CLOSE_RUNNING_COPY PREFIX
+Function ${PREFIX}CloseRunningCopy
+  StrCpy $ProgramWasRunning 0
+  StrCpy $R0 0
+  ${Do}
+    FindWindow $R0 "TVantorelForm" "" 0 $R0
+    ${If} $R0 == 0
+      ${Break}
+    ${EndIf}
+    System::Call 'user32::GetWindowThreadProcessId(p R0, *i .R1)'
+    ; SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION
+    System::Call 'kernel32::OpenProcess(i 0x101000, i 0, i R1) p .R2'
+    ${If} $R2 != 0
+      StrCpy $R3 ""
+      System::Call 'kernel32::QueryFullProcessImageNameW(p R2, i 0, w .R3, *i ${NSIS_MAX_STRLEN})'
+      ${If} $R3 == "$INSTDIR\Vantorel.exe"
+        System::Call 'user32::PostMessageW(p R0, i ${WM_CLOSE}, p 0, p 0)'
+        System::Call 'kernel32::WaitForSingleObject(p R2, i 30000) i .R4'
+        System::Call 'kernel32::CloseHandle(p R2)'
+        ${If} $R4 != 0
+          MessageBox MB_OK|MB_ICONSTOP "$(CannotClose)" /SD IDOK
+          SetErrorLevel 2
+          Quit
+        ${EndIf}
+        StrCpy $ProgramWasRunning 1
+        ; The list of windows changed: from the start again.
+        StrCpy $R0 0
+        ${Continue}
+      ${EndIf}
+      System::Call 'kernel32::CloseHandle(p R2)'
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_COPY ""
+!insertmacro CLOSE_RUNNING_COPY "un."
 
 Section "$(ProgramSection)" ProgramSection
   SectionIn RO
   SetShellVarContext current
+  Call CloseRunningCopy
   SetOutPath "$INSTDIR"
-  File "/oname=Vantorel.exe" "${PROGRAM}"
-  File "/oname=README.txt" "${README}"
+  File "${FILES}/Vantorel.exe"
+  File "${FILES}/README.txt"
+  File "${FILES}/THIRD-PARTY-NOTICES.txt"
   ; Its presence also tells the program to keep the user's files per user, outside this folder.
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Vantorel.lnk" "$INSTDIR\Vantorel.exe"
@@ -70,6 +130,7 @@ SectionEnd
 ; The same entry the program's own menu item writes; it replaces one for an older place.
 Section /o "$(StartupSection)" StartupSection
   WriteRegStr HKCU "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\Vantorel.exe"'
+  WriteRegBin HKCU "${APPROVED_KEY}" "${RUN_VALUE}" 020000000000000000000000
 SectionEnd
 
 Function .onInit
@@ -80,15 +141,34 @@ Function .onInit
     !insertmacro SelectSection ${StartupSection}
 FunctionEnd
 
+; A silent upgrade starts the program again if it was running (with a window, the finish
+; page's box does).
+Function .onInstSuccess
+  ${If} ${Silent}
+  ${AndIf} $ProgramWasRunning == 1
+    Exec '"$INSTDIR\Vantorel.exe"'
+  ${EndIf}
+FunctionEnd
+
 Section "Uninstall"
   SetShellVarContext current
+  Call un.CloseRunningCopy
+  ; The program first: while it cannot go, the rest stays as it is.
+  ClearErrors
+  Delete "$INSTDIR\Vantorel.exe"
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "$(CannotRemove)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
   ; Only the entry that starts this copy: one for another copy is not ours to remove.
   ReadRegStr $0 HKCU "${RUN_KEY}" "${RUN_VALUE}"
-  StrCmp $0 '"$INSTDIR\Vantorel.exe"' 0 +2
+  StrCmp $0 '"$INSTDIR\Vantorel.exe"' 0 +3
     DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    DeleteRegValue HKCU "${APPROVED_KEY}" "${RUN_VALUE}"
   Delete "$SMPROGRAMS\Vantorel.lnk"
-  Delete "$INSTDIR\Vantorel.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\Uninstall.exe"
   ; Not /r: whatever the user put there stays.
   RMDir "$INSTDIR"

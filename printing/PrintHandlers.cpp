@@ -12,11 +12,6 @@ void TVantorelForm::BitBtnPrintClick() {
         return;
     }
     TPrintImgForm dialog(this);
-    FPrintForm = &dialog;
-    struct Forget {
-        ui::TForm*& field;
-        ~Forget() { field = nullptr; }
-    } forget{FPrintForm};
     dialog.SetStartDirectory(SHListView1.GetDirectoryName());
-    dialog.ShowModal();
+    ui::ShowModalAs(dialog, FPrintForm);
 }

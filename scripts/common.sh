@@ -1,7 +1,7 @@
 # Shared paths and the Wine environment for the build, run and test scripts (sourced).
 VANTOREL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VANTOREL_BUILD=${VANTOREL_BUILD:-$VANTOREL_ROOT/build}
-VANTOREL_DEPS=$VANTOREL_BUILD/deps
+VANTOREL_DEPS=${VANTOREL_DEPS:-$VANTOREL_BUILD/deps}
 VANTOREL_WIN=$VANTOREL_BUILD/win
 WINE64=/usr/lib/wine/wine64
 WINESERVER64=/usr/lib/wine/wineserver64

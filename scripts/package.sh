@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the release packages from this checkout's sources into dist/:
-#   Vantorel-<version>-x64.zip        Vantorel.exe and README.txt, to unpack anywhere
+#   Vantorel-<version>-x64.zip        Vantorel.exe, README.txt and THIRD-PARTY-NOTICES.txt,
+#                                     to unpack anywhere
 #   Vantorel-<version>-setup.exe      an installer for one user, no administrator rights
 # Vantorel.exe is built afresh from a copy of the sources in a folder of its own
-# (build/release/), as anyone else would build it: the same sources give the same file,
-# byte for byte, so a released file can be checked against the published source.
+# (build/release/), with its libraries built afresh from Debian's sources there too, as
+# anyone else would build it: the same sources give the same files, byte for byte, so a
+# released file can be checked against the published source.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 "$VANTOREL_ROOT/scripts/setup.sh" nsis zip git
@@ -33,13 +35,17 @@ copy_sources() {
   rm -rf "$fresh"
 }
 
+deps=$release/deps
 build_program() {
   cmake -S "$release/src" -B "$release/win" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$release/src/scripts/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$VANTOREL_DEPS/libjpeg-turbo" -DDEPS_ROOT="$VANTOREL_DEPS" &&
+    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$deps/libjpeg-turbo" -DDEPS_ROOT="$deps" &&
     cmake --build "$release/win" --target Vantorel -j"$(nproc)"
 }
 
+# The libraries of the program in a folder of their own, never one that another build filled.
+rm -rf "$deps"
+VANTOREL_DEPS=$deps "$VANTOREL_ROOT/scripts/libraries.sh" --program
 copy_sources "$release/src"
 quietly "building Vantorel.exe for release in $release (a few minutes)" "$VANTOREL_BUILD/logs/release.log" \
   build_program
@@ -56,15 +62,18 @@ zip_file=$dist/Vantorel-$version-x64.zip
 staging=$release/zip
 rm -rf "$staging" "$zip_file" && mkdir -p "$staging"
 cp "$exe" "$staging/Vantorel.exe"
-cp "$VANTOREL_ROOT/packaging/README.txt" "$staging/README.txt"
+cp "$deps/THIRD-PARTY-NOTICES.txt" "$staging/"
+# The README with the libraries and their versions as built, in its own line ends.
+awk 'FNR == NR { if (/^\[/) name = substr($0, 2, length($0) - 2); else if (/^version: /) list = list "- " name " " $2 "\r\n"; next }
+  /^@LIBRARIES@\r$/ { printf "%s", list; next } { print }' \
+  "$deps/build-info.txt" "$VANTOREL_ROOT/packaging/README.txt" >"$staging/README.txt"
 TZ=UTC touch -d "@$SOURCE_DATE_EPOCH" "$staging"/*
-(cd "$staging" && TZ=UTC zip -q -X -D "$zip_file" Vantorel.exe README.txt)
+(cd "$staging" && TZ=UTC zip -q -X -D "$zip_file" Vantorel.exe README.txt THIRD-PARTY-NOTICES.txt)
 log "made $zip_file"
 
 setup_file=$dist/Vantorel-$version-setup.exe
 quietly "making the installer $setup_file" "$VANTOREL_BUILD/logs/makensis.log" \
-  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPROGRAM="$exe" \
-  -DREADME="$VANTOREL_ROOT/packaging/README.txt" -DOUTFILE="$setup_file" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$staging" -DOUTFILE="$setup_file" \
   "$VANTOREL_ROOT/packaging/Vantorel.nsi"
 log "made $setup_file"
 (cd "$dist" && sha256sum "Vantorel-$version-x64.zip" "Vantorel-$version-setup.exe")

@@ -99,4 +99,16 @@ private:
     bool closing_ = false;
 };
 
+// Shows the form modally with `openForm` pointing at it while it is open, for those that look
+// for it then (the tray bringing it to the front, the tests).
+template <class Form, class Field>
+int ShowModalAs(Form& form, Field*& openForm) {
+    openForm = &form;
+    struct Forget {
+        Field*& field;
+        ~Forget() { field = nullptr; }
+    } forget{openForm};
+    return form.ShowModal();
+}
+
 }  // namespace ui

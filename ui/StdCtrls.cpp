@@ -41,7 +41,8 @@ HBRUSH TLabel::CtlColor(HDC dc) {
 
 TEdit::TEdit(TWinContainer* parent, int left, int top, int width, int height, Params params) : TControl(parent) {
     InitBounds(left, top, width, height);
-    DWORD style = ES_AUTOHSCROLL | (params.readOnly ? ES_READONLY : 0) | (params.tabStop ? WS_TABSTOP : 0);
+    DWORD style = (params.multiLine ? ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL : ES_AUTOHSCROLL) |
+                  (params.readOnly ? ES_READONLY : 0) | (params.tabStop ? WS_TABSTOP : 0);
     CreateStock(L"EDIT", style, WS_EX_CLIENTEDGE);
 }
 

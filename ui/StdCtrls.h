@@ -32,6 +32,8 @@ public:
     struct Params {
         bool readOnly = false;
         bool tabStop = true;
+        // Several lines, broken at the box's width, with a scroll bar.
+        bool multiLine = false;
     };
     TEdit(TWinContainer* parent, int left, int top, int width, int height, Params params);
     TEdit(TWinContainer* parent, int left, int top, int width, int height)

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "about/AboutBox.h"
+#include "about/NoticesBox.h"
 #include "app/SingleCopy.h"
 #include "support/MainFormFixture.h"
 #include "ui/Dpi.h"
@@ -163,6 +164,46 @@ TEST_F(Commands, TheTrayBringsTheAboutBoxToTheFront) {
     EXPECT_EQ(client.bottom, ::MulDiv(213, ui::SystemDpi(), 96));
     EXPECT_EQ(product, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」");
     EXPECT_EQ(f.FAboutBox, nullptr);
+}
+
+TEST_F(Commands, TheAboutBoxShowsTheNoticesOfEveryLibraryBuiltIn) {
+    TVantorelForm& f = Start();
+    f.Show();
+    std::wstring notices;
+    RunLater(300, [&] {
+        if (!f.FAboutBox) return;
+        TAboutBox& about = *f.FAboutBox;
+        ::PostMessageW(about.NoticesButton.Handle(), BM_CLICK, 0, 0);
+        RunLater(300, [&] {
+            if (about.FNoticesBox) {
+                notices = about.FNoticesBox->NoticesText.Text();
+                ::PostMessageW(about.FNoticesBox->Handle(), WM_COMMAND, IDOK, 0);
+            }
+            RunLater(100, [&] { ::PostMessageW(about.Handle(), WM_COMMAND, IDOK, 0); });
+        });
+    });
+    f.CMHelpAboutClick();
+    EXPECT_EQ(f.FAboutBox, nullptr);
+    // Each library's part (up to the next rule of 80 '='): its source package and a line of its
+    // own licence files.
+    const struct {
+        const wchar_t* library;
+        const wchar_t* licenceText;
+    } libraries[] = {
+        {L"libjpeg-turbo (Debian source package libjpeg-turbo ", L"based in part on the work of the Independent JPEG Group"},
+        {L"libspng (Debian source package libspng ", L"Redistribution and use in source and binary forms"},
+        {L"libdeflate (Debian source package libdeflate ", L"Permission is hereby granted, free of charge"},
+        {L"zlib (Debian source package zlib ", L"This software is provided 'as-is'"},
+        {L"mingw-w64-runtime (Debian source package mingw-w64 ", L"MinGW-w64 runtime"},
+        {L"mingw-w64-runtime (Debian source package mingw-w64 ", L"Posix Threads library for Microsoft Windows"},
+    };
+    for (const auto& l : libraries) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(l.library)));
+        const size_t at = notices.find(l.library);
+        ASSERT_NE(at, std::wstring::npos);
+        const size_t next = notices.find(L"\r\n\r\n" + std::wstring(80, L'='), at);
+        EXPECT_NE(notices.substr(at, next - at).find(l.licenceText), std::wstring::npos);
+    }
 }
 
 TEST_F(Commands, WindowNameMarksStayEqualWhicheverItemIsClicked) {

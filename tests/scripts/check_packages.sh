@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The release packages as a user meets them, under Wine in a Wine prefix of their own:
-# - scripts/package.sh builds Vantorel.exe afresh in another folder: it equals build/win's,
-#   byte for byte (the build is reproducible);
+# - scripts/package.sh builds Vantorel.exe and its libraries afresh in another folder: it
+#   equals build/win's, byte for byte, and a second run gives the same zip and installer
+#   (the build is reproducible);
+# - the packages carry the libraries' licence notices as the program shows them;
 # - the zip, unpacked into a folder whose path has blanks and Japanese characters, starts and
 #   keeps its settings beside itself;
 # - the installer (/S /STARTUP) puts the program, its Start menu shortcut, its uninstall entry
 #   and its Run entry in place, and the installed program starts and keeps its settings per user;
-# - the uninstaller (/S) takes all of that away and leaves the settings and recorded images.
+# - the uninstaller (/S) takes all of that away and leaves the settings and recorded images;
+# - an upgrade from an older installer while the program runs closes it as the user would
+#   (its settings, history and numbering kept), puts the new program in place and starts it
+#   again; an uninstall while it runs closes it and removes everything as above.
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../../scripts/common.sh"
@@ -29,6 +34,15 @@ check "the release build differs from $built: the build is not reproducible" \
   cmp "$VANTOREL_BUILD/release/win/Vantorel.exe" "$built"
 zip_file=$(ls "$VANTOREL_ROOT"/dist/Vantorel-*-x64.zip)
 setup_file=$(ls "$VANTOREL_ROOT"/dist/Vantorel-*-setup.exe)
+version=${setup_file##*/Vantorel-}
+version=${version%-setup.exe}
+first=$VANTOREL_BUILD/first-packages
+rm -rf "$first" && mkdir -p "$first" && cp "$zip_file" "$setup_file" "$first/"
+log "check_packages: packaging once more, its libraries built again"
+"$VANTOREL_ROOT/scripts/package.sh" >/dev/null
+for f in "$zip_file" "$setup_file"; do
+  check "a second build gave another ${f##*/}: the packages are not reproducible" cmp "$first/${f##*/}" "$f"
+done
 
 work=$VANTOREL_BUILD/package-test
 rm -rf "$work" && mkdir -p "$work"
@@ -46,7 +60,11 @@ log "check_packages: the zip, unpacked where the path has blanks and Japanese ch
 unpacked="$work/Program Files/ツール 試用"
 mkdir -p "$unpacked"
 check "cannot unpack $zip_file" unzip -q "$zip_file" -d "$unpacked"
-[ "$(cd "$unpacked" && ls)" = "$(printf 'README.txt\nVantorel.exe')" ] || fail "the zip holds $(ls "$unpacked")"
+[ "$(cd "$unpacked" && ls)" = "$(printf 'README.txt\nTHIRD-PARTY-NOTICES.txt\nVantorel.exe')" ] ||
+  fail "the zip holds $(ls "$unpacked")"
+check "the zip's notices are not those of the libraries built" \
+  cmp "$unpacked/THIRD-PARTY-NOTICES.txt" "$VANTOREL_DEPS/THIRD-PARTY-NOTICES.txt"
+grep -q "^- libjpeg-turbo [0-9]" "$unpacked/README.txt" || fail "README.txt does not list the libraries"
 start_and_close "$unpacked/Vantorel.exe" "$tool" || fail "the unpacked program did not run"
 [ -f "$unpacked/Vantorel.INI" ] || fail "the unpacked program kept no settings beside itself"
 
@@ -54,7 +72,7 @@ log "check_packages: the installer, silent"
 run_wine "$setup_file" /S /STARTUP || fail "the installer exited with status $?"
 installed_win=$(windows_path '%LOCALAPPDATA%\Programs\Vantorel')
 installed=$(unix_path "$installed_win")
-[ "$(cd "$installed" && ls)" = "$(printf 'README.txt\nUninstall.exe\nVantorel.exe')" ] ||
+[ "$(cd "$installed" && ls)" = "$(printf 'README.txt\nTHIRD-PARTY-NOTICES.txt\nUninstall.exe\nVantorel.exe')" ] ||
   fail "installed: $(ls "$installed" 2>&1)"
 check "the installed program is not the release build" cmp "$installed/Vantorel.exe" "$built"
 shortcut="$(unix_path '%APPDATA%')/Microsoft/Windows/Start Menu/Programs/Vantorel.lnk"
@@ -66,6 +84,9 @@ run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 [ "$(reg_value "$uninstall_key" DisplayName)" = Vantorel ] || fail "no name in the uninstall entry"
 [ "$(reg_value "$run_key" Vantorel)" = "\"$installed_win\\Vantorel.exe\"" ] ||
   fail "Run entry: $(reg_value "$run_key" Vantorel)"
+approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
+[ "$(reg_value "$approved_key" Vantorel)" = 020000000000000000000000 ] ||
+  fail "Task Manager's switch for the Run entry: $(reg_value "$approved_key" Vantorel)"
 
 start_and_close "$installed/Vantorel.exe" "$tool" || fail "the installed program did not run"
 user_dir=$(unix_path '%APPDATA%')/Vantorel
@@ -86,6 +107,44 @@ done
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is left"
 [ -z "$(reg_value "$uninstall_key" DisplayName)" ] || fail "the uninstall entry is left"
 [ -z "$(reg_value "$run_key" Vantorel)" ] || fail "the Run entry is left"
+[ -z "$(reg_value "$approved_key" Vantorel)" ] || fail "Task Manager's switch for the Run entry is left"
 [ -f "$user_dir/Vantorel.INI" ] || fail "the uninstaller removed the user's settings"
 [ -f "$pictures/Image_00000.BMP" ] || fail "the uninstaller removed a recorded image"
-log "check_packages: zip, installer and uninstaller work; the build is reproducible"
+log "check_packages: an upgrade and an uninstall while the program runs"
+# The previous version: the same program, told apart by bytes after its end (which Windows
+# does not load), in an installer of an older version number.
+old=$work/previous
+mkdir -p "$old" && cp "$VANTOREL_BUILD"/release/zip/* "$old/"
+printf 'the previous build' >>"$old/Vantorel.exe"
+quietly "making the previous version's installer" "$VANTOREL_BUILD/logs/makensis-previous.log" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION=0.0.1 -DFILES="$old" -DOUTFILE="$work/previous-setup.exe" \
+  "$VANTOREL_ROOT/packaging/Vantorel.nsi"
+run_wine "$work/previous-setup.exe" /S || fail "the previous version's installer exited with status $?"
+check "the previous version is not in place" cmp "$installed/Vantorel.exe" "$old/Vantorel.exe"
+# Numbering the user reached, and a text copied while it runs: both must outlive the upgrade.
+printf '[BITMAPSettings]\r\nBitmapFirstNo=42\r\n' >"$user_dir/Vantorel.INI"
+rm -f "$user_dir/Vantorel.HIS"
+run_wine "$installed/Vantorel.exe" >/dev/null 2>&1 &
+previous_app=$!
+run_wine "$tool" wait TVantorelForm || fail "the previous version showed no window"
+run_wine "$tool" text "copied before the upgrade" || fail "cannot put a text on the clipboard"
+run_wine "$setup_file" /S || fail "the upgrade over the running program exited with status $?"
+kill -0 "$previous_app" 2>/dev/null && fail "the upgrade left the previous version running"
+wait "$previous_app" || fail "the previous version did not exit cleanly when the upgrade closed it"
+check "the upgrade did not replace the running program" cmp "$installed/Vantorel.exe" "$built"
+[ "$(reg_value "$uninstall_key" DisplayVersion)" = "$version" ] ||
+  fail "the uninstall entry names version $(reg_value "$uninstall_key" DisplayVersion)"
+grep -q "^BitmapFirstNo=42" "$user_dir/Vantorel.INI" || fail "the upgrade lost the numbering"
+grep -q "copied before the upgrade" "$user_dir/Vantorel.HIS" || fail "the upgrade lost the text history"
+run_wine "$tool" wait TVantorelForm || fail "the upgrade did not start the program again"
+
+run_wine "$installed/Uninstall.exe" /S || fail "the uninstaller exited with status $?"
+for _ in $(seq 1 400); do
+  [ -z "$(reg_value "$uninstall_key" DisplayName)" ] && [ ! -e "$installed" ] && break
+  sleep 0.1
+done
+[ ! -e "$installed" ] || fail "uninstalling while the program runs left: $(ls -A "$installed")"
+[ -z "$(reg_value "$uninstall_key" DisplayName)" ] || fail "uninstalling while the program runs left the entry"
+run_wine "$tool" close TVantorelForm && fail "the uninstaller left the program running"
+grep -q "copied before the upgrade" "$user_dir/Vantorel.HIS" || fail "the uninstaller lost the text history"
+log "check_packages: zip, installer, upgrades and uninstaller work; the build is reproducible"
