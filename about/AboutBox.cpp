@@ -29,7 +29,7 @@ TAboutBox::TAboutBox(ui::TForm* owner)
       ProductName(&Panel1, L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞﾕｰﾃｨﾘﾃｨ  「Vantorel」", 56, 16, 216, 16),
       Version(&Panel1, L"Version " VANTOREL_VERSION_WIDE_TEXT, 56, 40, 216, 16),
       CopyrightHeading(&Panel1, L"著作権 :", 12, 72, 60, 16),
-      Label1(&Panel1, L"© 2026 Vantorel 開発チーム", 76, 72, 196, 16),
+      Label1(&Panel1, VANTOREL_COPYRIGHT_WIDE_TEXT, 76, 72, 196, 16),
       Comments(&Panel1, L"Support E-Mail", 12, 104, 90, 32),
       Label2(&Panel1, L"support@vantorel.example", 104, 104, 170, 16),
       OKButton(this, L"OK", 52, 178, 75, 25),

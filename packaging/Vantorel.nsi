@@ -1,5 +1,5 @@
 ; The installer: for the current user only, without administrator rights.
-;   makensis -DVERSION=x.y.z -DFILES=folder -DOUTFILE=setup.exe Vantorel.nsi
+;   makensis -DVERSION=x.y.z -DPUBLISHER=name -DCOPYRIGHT=text -DFILES=folder -DOUTFILE=setup.exe [-DSIGN=sign.sh] Vantorel.nsi
 ; FILES holds Vantorel.exe, README.txt and THIRD-PARTY-NOTICES.txt; their dates go into the
 ; installer, so the same files with the same dates give the same installer.
 ; Silent use: setup.exe /S [/STARTUP] [/D=folder]; /STARTUP ticks "start with Windows".
@@ -30,11 +30,19 @@ OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Vantorel"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Vantorel ${VERSION}"
+; With a certificate, the uninstaller is signed as it is made here, and then the installer:
+; what is installed later is that very file.
+!ifdef SIGN
+  !uninstfinalize '"${SIGN}" "%1"'
+  !finalize '"${SIGN}" "%1"'
+!endif
 ; A file that cannot be written fails the installation; never "ignore", silent or not.
 AllowSkipFiles off
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=0 "ProductName" "Vantorel"
+VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 VIAddVersionKey /LANG=0 "FileDescription" "Vantorel ${VERSION} Setup"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
@@ -117,6 +125,7 @@ Section "$(ProgramSection)" ProgramSection
 
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "Vantorel"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Vantorel.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'

@@ -9,7 +9,7 @@
 # released file can be checked against the published source.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-"$VANTOREL_ROOT/scripts/setup.sh" nsis zip git
+"$VANTOREL_ROOT/scripts/setup.sh" nsis zip git osslsigncode
 
 release=$VANTOREL_BUILD/release
 dist=$VANTOREL_ROOT/dist
@@ -53,6 +53,16 @@ exe=$release/win/Vantorel.exe
 # Three parts, as the about box shows it.
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$release/win/CMakeCache.txt" | cut -d. -f1-3)
 [ -n "$version" ] || { log "no version in $release/win/CMakeCache.txt"; exit 1; }
+cached() { sed -n "s/^$1:INTERNAL=//p" "$release/win/CMakeCache.txt"; }
+publisher=$(cached VANTOREL_PUBLISHER)
+copyright=$(cached VANTOREL_COPYRIGHT)
+# Signed when a certificate is given (scripts/sign.sh): the program, then the uninstaller and
+# the installer as makensis writes them.
+signing=()
+if [ -n "${VANTOREL_SIGN_PKCS12:-}" ]; then
+  signing=(-DSIGN="$VANTOREL_ROOT/scripts/sign.sh")
+  log "signing with $VANTOREL_SIGN_PKCS12"
+fi
 
 # The packages' own dates: the last commit's, so that they too come out the same.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$VANTOREL_ROOT" log -1 --format=%ct 2>/dev/null || echo 0)}
@@ -62,6 +72,7 @@ zip_file=$dist/Vantorel-$version-x64.zip
 staging=$release/zip
 rm -rf "$staging" "$zip_file" && mkdir -p "$staging"
 cp "$exe" "$staging/Vantorel.exe"
+if [ ${#signing[@]} -gt 0 ]; then "$VANTOREL_ROOT/scripts/sign.sh" "$staging/Vantorel.exe"; fi
 cp "$deps/THIRD-PARTY-NOTICES.txt" "$staging/"
 # The README with the libraries and their versions as built, in its own line ends.
 awk 'FNR == NR { if (/^\[/) name = substr($0, 2, length($0) - 2); else if (/^version: /) list = list "- " name " " $2 "\r\n"; next }
@@ -73,7 +84,8 @@ log "made $zip_file"
 
 setup_file=$dist/Vantorel-$version-setup.exe
 quietly "making the installer $setup_file" "$VANTOREL_BUILD/logs/makensis.log" \
-  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$staging" -DOUTFILE="$setup_file" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DPUBLISHER="$publisher" -DCOPYRIGHT="$copyright" \
+  -DFILES="$staging" -DOUTFILE="$setup_file" "${signing[@]}" \
   "$VANTOREL_ROOT/packaging/Vantorel.nsi"
 log "made $setup_file"
 (cd "$dist" && sha256sum "Vantorel-$version-x64.zip" "Vantorel-$version-setup.exe")

@@ -92,6 +92,9 @@ TEST(Executable, NamesItselfInJapaneseAndEnglishWithTheManifestsVersion) {
         EXPECT_EQ(info.Text(b.block, L"ProductVersion"), version);
         EXPECT_EQ(info.Text(b.block, L"OriginalFilename"), L"Vantorel.exe");
         EXPECT_NE(info.Text(b.block, L"FileDescription").find(b.describes), std::wstring::npos);
+        // What a publisher's signature and Explorer's details name.
+        EXPECT_EQ(info.Text(b.block, L"CompanyName"), L"Vantorel 開発チーム");
+        EXPECT_EQ(info.Text(b.block, L"LegalCopyright"), L"© 2026 Vantorel 開発チーム");
     }
 }
 

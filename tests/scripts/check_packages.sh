@@ -27,7 +27,7 @@ check() {
   "$@" || fail "$what"
 }
 
-"$VANTOREL_ROOT/scripts/setup.sh" unzip
+"$VANTOREL_ROOT/scripts/setup.sh" unzip openssl
 "$VANTOREL_ROOT/scripts/package.sh" >/dev/null
 built=$VANTOREL_WIN/Vantorel.exe
 check "the release build differs from $built: the build is not reproducible" \
@@ -56,6 +56,27 @@ quietly "creating a Wine prefix for the packages (about 10 s)" "$VANTOREL_BUILD/
 reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
 tool=$VANTOREL_WIN/wintool.exe
 
+log "check_packages: signing, with a certificate made for the check"
+keys=$work/keys
+mkdir -p "$keys"
+openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=Vantorel check" -days 2 \
+  -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null || fail "openssl made no certificate"
+openssl pkcs12 -export -inkey "$keys/key.pem" -in "$keys/cert.pem" -out "$keys/cert.pfx" -passout pass:check
+echo check >"$keys/password"
+cp "$built" "$keys/Vantorel.exe"
+VANTOREL_SIGN_PKCS12=$keys/cert.pfx VANTOREL_SIGN_PASSWORD_FILE=$keys/password \
+  "$VANTOREL_ROOT/scripts/sign.sh" "$keys/Vantorel.exe" || fail "sign.sh failed"
+check "the signed program does not verify" \
+  osslsigncode verify -CAfile "$keys/cert.pem" -in "$keys/Vantorel.exe" >/dev/null
+osslsigncode remove-signature -in "$keys/Vantorel.exe" -out "$keys/unsigned.exe" >/dev/null
+check "the signed program without its signature is not the build" cmp "$keys/unsigned.exe" "$built"
+VANTOREL_SIGN_PKCS12=$keys/cert.pfx VANTOREL_SIGN_PASSWORD_FILE=$keys/password \
+  quietly "making a signed installer" "$VANTOREL_BUILD/logs/makensis-signed.log" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION=0.0.1 -DPUBLISHER=Vantorel -DCOPYRIGHT=Vantorel \
+  -DFILES="$VANTOREL_BUILD/release/zip" -DOUTFILE="$keys/setup.exe" -DSIGN="$VANTOREL_ROOT/scripts/sign.sh" \
+  "$VANTOREL_ROOT/packaging/Vantorel.nsi"
+check "the signed installer does not verify" osslsigncode verify -CAfile "$keys/cert.pem" -in "$keys/setup.exe" >/dev/null
+
 log "check_packages: the zip, unpacked where the path has blanks and Japanese characters"
 unpacked="$work/Program Files/ツール 試用"
 mkdir -p "$unpacked"
@@ -82,6 +103,7 @@ run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 [ "$(reg_value "$uninstall_key" UninstallString)" = "\"$installed_win\\Uninstall.exe\"" ] ||
   fail "uninstall entry: $(reg_value "$uninstall_key" UninstallString)"
 [ "$(reg_value "$uninstall_key" DisplayName)" = Vantorel ] || fail "no name in the uninstall entry"
+reg_value "$uninstall_key" Publisher | grep -q Vantorel || fail "no publisher in the uninstall entry"
 [ "$(reg_value "$run_key" Vantorel)" = "\"$installed_win\\Vantorel.exe\"" ] ||
   fail "Run entry: $(reg_value "$run_key" Vantorel)"
 approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run'
@@ -117,7 +139,8 @@ old=$work/previous
 mkdir -p "$old" && cp "$VANTOREL_BUILD"/release/zip/* "$old/"
 printf 'the previous build' >>"$old/Vantorel.exe"
 quietly "making the previous version's installer" "$VANTOREL_BUILD/logs/makensis-previous.log" \
-  makensis -V2 -INPUTCHARSET UTF8 -DVERSION=0.0.1 -DFILES="$old" -DOUTFILE="$work/previous-setup.exe" \
+  makensis -V2 -INPUTCHARSET UTF8 -DVERSION=0.0.1 -DPUBLISHER=Vantorel -DCOPYRIGHT=Vantorel -DFILES="$old" \
+  -DOUTFILE="$work/previous-setup.exe" \
   "$VANTOREL_ROOT/packaging/Vantorel.nsi"
 run_wine "$work/previous-setup.exe" /S || fail "the previous version's installer exited with status $?"
 check "the previous version is not in place" cmp "$installed/Vantorel.exe" "$old/Vantorel.exe"
