@@ -4,26 +4,11 @@
 #include <windows.h>
 
 #include "ui/Exception.h"
+#include "ui/Registry.h"
 #include "ui/Text.h"
 
 namespace startup {
 namespace {
-
-// The entry's text, empty when there is none.
-std::wstring ReadEntry() {
-    DWORD bytes = 0;
-    if (::RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
-        ERROR_SUCCESS) {
-        return {};
-    }
-    std::wstring text(bytes / sizeof(wchar_t), L'\0');
-    if (::RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
-        ERROR_SUCCESS) {
-        return {};
-    }
-    text.resize(::wcsnlen(text.c_str(), text.size()));
-    return text;
-}
 
 // False only when the switch says off; no switch, or one unreadable, leaves the entry on.
 bool SwitchedOn() {
@@ -48,7 +33,7 @@ LSTATUS Removed(LSTATUS status) { return status == ERROR_FILE_NOT_FOUND ? ERROR_
 std::wstring RunCommand(const std::wstring& exePath) { return L"\"" + ui::ExpandFileName(exePath) + L"\""; }
 
 bool IsRegistered(const std::wstring& exePath) {
-    std::wstring entry = ReadEntry();
+    std::wstring entry = ui::ReadRegistryText(HKEY_CURRENT_USER, kRunKey, kRunValue);
     std::wstring command = RunCommand(exePath);
     // Windows paths compare without regard to case.
     return ::CompareStringOrdinal(entry.c_str(), -1, command.c_str(), -1, TRUE) == CSTR_EQUAL && SwitchedOn();

@@ -3,9 +3,11 @@
 ; FILES holds Vantorel.exe, README.txt and THIRD-PARTY-NOTICES.txt; their dates go into the
 ; installer, so the same files with the same dates give the same installer.
 ; Silent use: setup.exe /S [/STARTUP] [/D=folder]; /STARTUP ticks "start with Windows".
-; A copy running from the installation folder is closed first, as its close box would close
-; it (it writes its settings and history), and an upgrade starts it again. Exit status 2
-; when it does not end, or a file cannot be written: then no new version is recorded.
+; Running copies are closed first, as their close box would close them (they write their
+; settings and history), and a silent install starts the installed program again if one was
+; running. Exit status 2 when one does not end, or a file cannot be written: then no new
+; version is recorded. A portable copy found (closed, or started by the Run entry) is named
+; to the installed program, whose first start takes copies of its settings and history.
 ; The uninstaller removes the program, its shortcut, its uninstall entry and its own Run
 ; entry, and leaves the user's settings, history and recorded images where they are.
 ; An x64 installer for an x64 program (it also runs where only 64-bit Wine is installed).
@@ -69,14 +71,17 @@ LangString CannotRemove ${LANG_JAPANESE} "Vantorel.exe を削除できません�
 LangString CannotRemove ${LANG_ENGLISH} "Vantorel.exe could not be removed. Exit Vantorel, then run this again."
 
 Var ProgramWasRunning
+; The folder of a portable copy (an unpacked zip) that was closed.
+Var PortableFolder
 
-; Closes a copy of the program running from the installation folder the way its close box
-; does, so that it writes its settings and history, and waits for it to end (30 s at most).
-; Copies elsewhere (an unpacked zip) are left alone. When one does not end, says so and
-; quits with status 2, nothing changed.
-!macro CLOSE_RUNNING_COPY PREFIX
-Function ${PREFIX}CloseRunningCopy
+; Closes the copy of the program running from the installation folder, and with ALL 1 also
+; copies running from elsewhere (a portable copy whose user now installs), the way its close
+; box does, so that it writes its settings and history; waits for each to end (30 s at most).
+; When one does not end, says so and quits with status 2, nothing changed.
+!macro CLOSE_RUNNING_COPIES PREFIX ALL
+Function ${PREFIX}CloseRunningCopies
   StrCpy $ProgramWasRunning 0
+  StrCpy $PortableFolder ""
   StrCpy $R0 0
   ${Do}
     FindWindow $R0 "TVantorelForm" "" 0 $R0
@@ -90,6 +95,11 @@ Function ${PREFIX}CloseRunningCopy
       StrCpy $R3 ""
       System::Call 'kernel32::QueryFullProcessImageNameW(p R2, i 0, w .R3, *i ${NSIS_MAX_STRLEN})'
       ${If} $R3 == "$INSTDIR\Vantorel.exe"
+      ${OrIf} ${ALL} == 1
+        ${If} $R3 != "$INSTDIR\Vantorel.exe"
+        ${AndIf} $PortableFolder == ""
+          ${GetParent} $R3 $PortableFolder
+        ${EndIf}
         System::Call 'user32::PostMessageW(p R0, i ${WM_CLOSE}, p 0, p 0)'
         System::Call 'kernel32::WaitForSingleObject(p R2, i 30000) i .R4'
         System::Call 'kernel32::CloseHandle(p R2)'
@@ -108,13 +118,38 @@ Function ${PREFIX}CloseRunningCopy
   ${Loop}
 FunctionEnd
 !macroend
-!insertmacro CLOSE_RUNNING_COPY ""
-!insertmacro CLOSE_RUNNING_COPY "un."
+!insertmacro CLOSE_RUNNING_COPIES "" 1
+!insertmacro CLOSE_RUNNING_COPIES "un." 0
+
+; Names to the installed program, for its first start, a portable copy whose settings and
+; history it may take copies of: the one closed, or the one the Run entry starts. Only when
+; this user has no settings of the installed program yet.
+Function NamePortableCopy
+  IfFileExists "$APPDATA\Vantorel\Vantorel.INI" done
+  ${If} $PortableFolder == ""
+    ReadRegStr $0 HKCU "${RUN_KEY}" "${RUN_VALUE}"
+    StrCpy $1 $0 1
+    ${If} $1 == '"'
+      StrCpy $0 $0 "" 1
+      StrCpy $0 $0 -1
+    ${EndIf}
+    ${If} $0 != ""
+    ${AndIf} $0 != "$INSTDIR\Vantorel.exe"
+    ${AndIf} ${FileExists} $0
+      ${GetParent} $0 $PortableFolder
+    ${EndIf}
+  ${EndIf}
+  ${If} $PortableFolder != ""
+  ${AndIf} ${FileExists} "$PortableFolder\Vantorel.INI"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "PortableCopy" "$PortableFolder\"
+  ${EndIf}
+  done:
+FunctionEnd
 
 Section "$(ProgramSection)" ProgramSection
   SectionIn RO
   SetShellVarContext current
-  Call CloseRunningCopy
+  Call CloseRunningCopies
   SetOutPath "$INSTDIR"
   File "${FILES}/Vantorel.exe"
   File "${FILES}/README.txt"
@@ -134,6 +169,8 @@ Section "$(ProgramSection)" ProgramSection
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; Before the start-with-Windows box replaces the Run entry.
+  Call NamePortableCopy
 SectionEnd
 
 ; The same entry the program's own menu item writes; it replaces one for an older place.
@@ -161,7 +198,7 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current
-  Call un.CloseRunningCopy
+  Call un.CloseRunningCopies
   ; The program first: while it cannot go, the rest stays as it is.
   ClearErrors
   Delete "$INSTDIR\Vantorel.exe"

@@ -8,6 +8,7 @@
 #include "ui/Exception.h"
 #include "ui/Folders.h"
 #include "ui/Handles.h"
+#include "ui/Registry.h"
 #include "ui/Text.h"
 
 namespace settings {
@@ -61,6 +62,26 @@ TDataPlaces DataPlacesFor(const std::wstring& exePath) {
     std::wstring settingsFolder = OwnFolderIn(FOLDERID_RoamingAppData);
     return {settingsFolder, settingsFolder + settingsName,
             ui::JoinPath(KnownFolder(FOLDERID_Pictures), kFolderName) + L"\\"};
+}
+
+std::wstring TakeOverPortableCopy(const TDataPlaces& places, const std::wstring& exePath) {
+    const std::wstring exeFolder = ui::ExtractFilePath(ui::ExpandFileName(exePath));
+    if (places.settingsFolder == exeFolder) return {};
+    const std::wstring folder = ui::ReadRegistryText(HKEY_CURRENT_USER, kUninstallKey, kPortableCopyValue);
+    if (folder.empty()) return {};
+    // Once only: whatever comes of it, a later start keeps to its own files.
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kUninstallKey, kPortableCopyValue);
+    const std::wstring from = ui::IncludeTrailingBackslash(folder);
+    const std::wstring settingsName = ui::ExtractFileName(places.settingsFile);
+    if (FileExists(places.settingsFile) ||
+        ::CompareStringOrdinal(from.c_str(), -1, exeFolder.c_str(), -1, TRUE) == CSTR_EQUAL ||
+        !FileExists(from + settingsName) ||
+        !::CopyFileW((from + settingsName).c_str(), places.settingsFile.c_str(), TRUE)) {
+        return {};
+    }
+    const std::wstring historyName = ui::ChangeFileExt(settingsName, L".HIS");
+    ::CopyFileW((from + historyName).c_str(), (places.settingsFolder + historyName).c_str(), TRUE);
+    return from;
 }
 
 }  // namespace settings

@@ -23,4 +23,15 @@ bool CanCreateFilesIn(const std::wstring& folder);
 // The name the installer gives its uninstaller, beside the installed executable.
 inline constexpr wchar_t kUninstallerName[] = L"Uninstall.exe";
 
+// The installer's uninstall entry, and its value naming the folder of a portable copy it
+// found (one it closed, or the one the Run entry started), ending in '\'.
+inline constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Vantorel";
+inline constexpr wchar_t kPortableCopyValue[] = L"PortableCopy";
+
+// For a copy keeping its files per user that has no settings file yet: copies the settings
+// file and the history of the portable copy the installer found (never moving or changing
+// them) and forgets that copy, so this happens once. Gives the folder taken from; empty
+// when there was nothing to take.
+std::wstring TakeOverPortableCopy(const TDataPlaces& places, const std::wstring& exePath);
+
 }  // namespace settings

@@ -6,6 +6,7 @@
 #include "support/MainFormFixture.h"
 #include "ui/Handles.h"
 #include "ui/IniFile.h"
+#include "ui/Registry.h"
 
 namespace {
 
@@ -57,6 +58,45 @@ TEST_F(InstalledCopy, KeepsSettingsAndHistoryUnderAppDataAndRecordsToPictures) {
     // The next start reads them back from there.
     Start();
     EXPECT_EQ(form->ComboBoxClipboardText.Item(0), L"kept per user");
+}
+
+// The installer names a portable copy it found; the first start of the installed copy takes
+// copies of its settings and history, once, and leaves the portable copy's files as they were.
+TEST_F(InstalledCopy, TakesOverCopiesOfThePortableCopysSettingsAndHistoryOnce) {
+    const std::wstring saved = ui::ReadRegistryText(HKEY_CURRENT_USER, settings::kUninstallKey,
+                                                    settings::kPortableCopyValue);
+    auto name = [](const std::wstring& folder) {
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, settings::kUninstallKey, settings::kPortableCopyValue, REG_SZ,
+                          folder.c_str(), static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    };
+    testsupport::TempFolder portable;
+    const std::string ini = "[BITMAPSettings]\r\nBitmapFirstNo=42\r\n", his = "copied in the zip\r\n";
+    testsupport::WriteFileBytes(portable / L"VantorelInstalledTest.INI", ini);
+    testsupport::WriteFileBytes(portable / L"VantorelInstalledTest.HIS", his);
+    name(portable.Path());
+
+    TVantorelForm& f = Start();
+    EXPECT_EQ(f.CSpinEditNo.Value(), 42);
+    ASSERT_GT(f.ComboBoxClipboardText.Count(), 0);
+    EXPECT_EQ(f.ComboBoxClipboardText.Item(0), L"copied in the zip");
+    EXPECT_NE(f.StatusBar.PanelText(0).find(portable.Path()), std::wstring::npos) << f.StatusBar.PanelText(0);
+    EXPECT_EQ(ui::ReadRegistryText(HKEY_CURRENT_USER, settings::kUninstallKey, settings::kPortableCopyValue), L"");
+    f.CSpinEditNo.SetValue(50);
+    Close();
+    EXPECT_EQ(testsupport::ReadFileBytes(portable / L"VantorelInstalledTest.INI"), ini);
+    EXPECT_EQ(testsupport::ReadFileBytes(portable / L"VantorelInstalledTest.HIS"), his);
+
+    // Named again, with settings of its own now: they stay.
+    name(portable.Path());
+    Start();
+    EXPECT_EQ(form->CSpinEditNo.Value(), 50);
+    EXPECT_EQ(form->StatusBar.PanelText(0).find(portable.Path()), std::wstring::npos);
+    Close();
+    if (saved.empty()) {
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, settings::kUninstallKey, settings::kPortableCopyValue);
+    } else {
+        name(saved);
+    }
 }
 
 TEST(DataPlaces, AFolderThatCannotBeWrittenToGivesThePerUserPlaces) {

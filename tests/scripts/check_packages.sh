@@ -6,8 +6,10 @@
 # - the packages carry the libraries' licence notices as the program shows them;
 # - the zip, unpacked into a folder whose path has blanks and Japanese characters, starts and
 #   keeps its settings beside itself;
-# - the installer (/S /STARTUP) puts the program, its Start menu shortcut, its uninstall entry
-#   and its Run entry in place, and the installed program starts and keeps its settings per user;
+# - the installer (/S /STARTUP), run while the unpacked copy runs, closes that copy as the user
+#   would, puts the program, its Start menu shortcut, its uninstall entry and its Run entry in
+#   place and starts the installed program, which takes copies of the unpacked copy's
+#   settings and history and keeps its own per user;
 # - the uninstaller (/S) takes all of that away and leaves the settings and recorded images;
 # - an upgrade from an older installer while the program runs closes it as the user would
 #   (its settings, history and numbering kept), puts the new program in place and starts it
@@ -89,8 +91,25 @@ grep -q "^- libjpeg-turbo [0-9]" "$unpacked/README.txt" || fail "README.txt does
 start_and_close "$unpacked/Vantorel.exe" "$tool" || fail "the unpacked program did not run"
 [ -f "$unpacked/Vantorel.INI" ] || fail "the unpacked program kept no settings beside itself"
 
-log "check_packages: the installer, silent"
+# Ends the program that another program started (it shows no process of ours to wait for).
+close_program() {
+  local _
+  for _ in $(seq 1 100); do
+    run_wine "$tool" close TVantorelForm || return 0
+    sleep 0.3
+  done
+  fail "$1 did not exit"
+}
+
+log "check_packages: the installer, silent, while the unpacked copy runs"
+run_wine "$unpacked/Vantorel.exe" >/dev/null 2>&1 &
+portable_app=$!
+run_wine "$tool" wait TVantorelForm || fail "the unpacked program showed no window"
+run_wine "$tool" text "copied in the unpacked copy" || fail "cannot put a text on the clipboard"
 run_wine "$setup_file" /S /STARTUP || fail "the installer exited with status $?"
+kill -0 "$portable_app" 2>/dev/null && fail "the installer left the unpacked copy running"
+wait "$portable_app" || fail "the unpacked copy did not exit cleanly when the installer closed it"
+grep -q "copied in the unpacked copy" "$unpacked/Vantorel.HIS" || fail "closing the unpacked copy lost its history"
 installed_win=$(windows_path '%LOCALAPPDATA%\Programs\Vantorel')
 installed=$(unix_path "$installed_win")
 [ "$(cd "$installed" && ls)" = "$(printf 'README.txt\nTHIRD-PARTY-NOTICES.txt\nUninstall.exe\nVantorel.exe')" ] ||
@@ -110,8 +129,14 @@ approved_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApp
 [ "$(reg_value "$approved_key" Vantorel)" = 020000000000000000000000 ] ||
   fail "Task Manager's switch for the Run entry: $(reg_value "$approved_key" Vantorel)"
 
-start_and_close "$installed/Vantorel.exe" "$tool" || fail "the installed program did not run"
+# It closed a copy, so it started the installed one, which took copies of that copy's files.
+run_wine "$tool" wait TVantorelForm || fail "the installer did not start the installed program"
+close_program "the installed program"
 user_dir=$(unix_path '%APPDATA%')/Vantorel
+grep -q "copied in the unpacked copy" "$user_dir/Vantorel.HIS" ||
+  fail "the installed program did not take over the unpacked copy's history"
+grep -q "copied in the unpacked copy" "$unpacked/Vantorel.HIS" || fail "the takeover changed the unpacked copy's history"
+start_and_close "$installed/Vantorel.exe" "$tool" || fail "the installed program did not run"
 [ -f "$user_dir/Vantorel.INI" ] || fail "the installed program kept no settings in $user_dir"
 [ ! -e "$installed/Vantorel.INI" ] || fail "the installed program wrote its settings beside itself"
 # A recorded image of the user's, which the uninstaller must leave.
