@@ -19,8 +19,19 @@ std::wstring ThirdPartyNotices() {
     return lines;
 }
 
+namespace {
+
+// Licence texts are laid out in columns of a fixed-pitch font, 80 to the line.
+ui::TForm::Params FixedPitchDialog(ui::TForm* owner) {
+    ui::TForm::Params params = ui::TForm::DialogParams(L"TNoticesBox", owner);
+    params.font.name = L"ＭＳ ゴシック";
+    return params;
+}
+
+}  // namespace
+
 TNoticesBox::TNoticesBox(ui::TForm* owner)
-    : ui::TForm(ui::TForm::DialogParams(L"TNoticesBox", owner)),
+    : ui::TForm(FixedPitchDialog(owner)),
       NoticesText(this, 8, 8, 584, 368, {.readOnly = true, .multiLine = true}),
       OKButton(this, L"OK", 262, 386, 75, 25) {
     SetText(L"ライセンス情報");

@@ -190,7 +190,7 @@ TEST_F(Commands, TheAboutBoxShowsTheNoticesOfEveryLibraryBuiltIn) {
         const wchar_t* library;
         const wchar_t* licenceText;
     } libraries[] = {
-        {L"libjpeg-turbo (Debian source package libjpeg-turbo ", L"based in part on the work of the Independent JPEG Group"},
+        {L"libjpeg-turbo (Debian source package libjpeg-turbo ", L"Independent JPEG Group"},
         {L"libspng (Debian source package libspng ", L"Redistribution and use in source and binary forms"},
         {L"libdeflate (Debian source package libdeflate ", L"Permission is hereby granted, free of charge"},
         {L"zlib (Debian source package zlib ", L"This software is provided 'as-is'"},

@@ -7,6 +7,7 @@
 //   wintool click CLASS TEXT  click the button captioned TEXT in that window, as the mouse does
 //   wintool text TEXT         put text on the clipboard
 //   wintool hotkey KEY        press Ctrl+Alt+KEY, as the user does
+//   wintool key KEY           press KEY alone (a letter: an open menu's mnemonic, say)
 #include <windows.h>
 
 #include <cwctype>
@@ -82,6 +83,16 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"hotkey" && argc >= 3) {
         testsupport::SendCtrlAltKey(static_cast<WORD>(::towupper(argv[2][0])));
         return 0;
+    }
+    if (command == L"key" && argc >= 3) {
+        const WORD key = static_cast<WORD>(::towupper(argv[2][0]));
+        INPUT presses[2] = {};
+        for (INPUT& press : presses) {
+            press.type = INPUT_KEYBOARD;
+            press.ki.wVk = key;
+        }
+        presses[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        return ::SendInput(2, presses, sizeof(INPUT)) == 2 ? 0 : 1;
     }
     if (command == L"text" && argc >= 3) {
         ui::Application().Initialize();
