@@ -39,7 +39,7 @@ deps=$release/deps
 build_program() {
   cmake -S "$release/src" -B "$release/win" -G "Unix Makefiles" \
     -DCMAKE_TOOLCHAIN_FILE="$release/src/scripts/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$deps/libjpeg-turbo" -DDEPS_ROOT="$deps" &&
+    -DCMAKE_BUILD_TYPE=Release -DJPEG_ROOT="$deps/libjpeg-turbo" -DDEPS_ROOT="$deps" -DVANTOREL_PROGRAM_ONLY=ON &&
     cmake --build "$release/win" --target Vantorel -j"$(nproc)"
 }
 
