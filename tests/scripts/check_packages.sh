@@ -14,6 +14,7 @@
 # - an upgrade from an older installer while the program runs closes it as the user would
 #   (its settings, history and numbering kept), puts the new program in place and starts it
 #   again; an uninstall while it runs closes it and removes everything as above.
+#   check_packages.sh [--again]
 set -euo pipefail
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/../../scripts/common.sh"
@@ -30,21 +31,26 @@ check() {
 }
 
 "$VANTOREL_ROOT/scripts/setup.sh" unzip openssl
-"$VANTOREL_ROOT/scripts/package.sh" >/dev/null
-built=$VANTOREL_WIN/Vantorel.exe
-check "the release build differs from $built: the build is not reproducible" \
-  cmp "$VANTOREL_BUILD/release/win/Vantorel.exe" "$built"
+# --again repeats the checks under Wine on the packages already in dist/ (to run them many
+# times over), without building or comparing them.
+again=${1:-}
+[ "$again" = --again ] || "$VANTOREL_ROOT/scripts/package.sh" >/dev/null
+built=$VANTOREL_BUILD/release/win/Vantorel.exe
+check "the release build differs from $VANTOREL_WIN/Vantorel.exe: the build is not reproducible" \
+  cmp "$built" "$VANTOREL_WIN/Vantorel.exe"
 zip_file=$(ls "$VANTOREL_ROOT"/dist/Vantorel-*-x64.zip)
 setup_file=$(ls "$VANTOREL_ROOT"/dist/Vantorel-*-setup.exe)
 version=${setup_file##*/Vantorel-}
 version=${version%-setup.exe}
-first=$VANTOREL_BUILD/first-packages
-rm -rf "$first" && mkdir -p "$first" && cp "$zip_file" "$setup_file" "$first/"
-log "check_packages: packaging once more, its libraries built again"
-"$VANTOREL_ROOT/scripts/package.sh" >/dev/null
-for f in "$zip_file" "$setup_file"; do
-  check "a second build gave another ${f##*/}: the packages are not reproducible" cmp "$first/${f##*/}" "$f"
-done
+if [ "$again" != --again ]; then
+  first=$VANTOREL_BUILD/first-packages
+  rm -rf "$first" && mkdir -p "$first" && cp "$zip_file" "$setup_file" "$first/"
+  log "check_packages: packaging once more, its libraries built again"
+  "$VANTOREL_ROOT/scripts/package.sh" >/dev/null
+  for f in "$zip_file" "$setup_file"; do
+    check "a second build gave another ${f##*/}: the packages are not reproducible" cmp "$first/${f##*/}" "$f"
+  done
+fi
 
 work=$VANTOREL_BUILD/package-test
 rm -rf "$work" && mkdir -p "$work"
