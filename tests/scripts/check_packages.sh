@@ -97,6 +97,16 @@ grep -q "^- libjpeg-turbo [0-9]" "$unpacked/README.txt" || fail "README.txt does
 start_and_close "$unpacked/Vantorel.exe" "$tool" || fail "the unpacked program did not run"
 [ -f "$unpacked/Vantorel.INI" ] || fail "the unpacked program kept no settings beside itself"
 
+# The uninstaller runs on from a copy of itself in the temporary folder: waits (up to 40 s)
+# for that copy's last step.
+wait_for_uninstaller() {
+  local _
+  for _ in $(seq 1 400); do
+    [ -z "$(reg_value "$uninstall_key" DisplayName)" ] && [ ! -e "$installed" ] && return
+    sleep 0.1
+  done
+}
+
 # Ends the program that another program started (it shows no process of ours to wait for).
 close_program() {
   local _
@@ -151,11 +161,7 @@ mkdir -p "$pictures" && echo image >"$pictures/Image_00000.BMP"
 
 log "check_packages: the uninstaller, silent"
 run_wine "$installed/Uninstall.exe" /S || fail "the uninstaller exited with status $?"
-# It runs on from a copy of itself in the temporary folder: wait for that copy's last step.
-for _ in $(seq 1 300); do
-  [ -z "$(reg_value "$uninstall_key" DisplayName)" ] && [ ! -e "$installed" ] && break
-  sleep 0.1
-done
+wait_for_uninstaller
 [ ! -e "$installed" ] || fail "left in the program's folder: $(ls -A "$installed")"
 [ ! -e "$shortcut" ] || fail "the Start menu shortcut is left"
 [ -z "$(reg_value "$uninstall_key" DisplayName)" ] || fail "the uninstall entry is left"
@@ -193,10 +199,7 @@ grep -q "copied before the upgrade" "$user_dir/Vantorel.HIS" || fail "the upgrad
 run_wine "$tool" wait TVantorelForm || fail "the upgrade did not start the program again"
 
 run_wine "$installed/Uninstall.exe" /S || fail "the uninstaller exited with status $?"
-for _ in $(seq 1 400); do
-  [ -z "$(reg_value "$uninstall_key" DisplayName)" ] && [ ! -e "$installed" ] && break
-  sleep 0.1
-done
+wait_for_uninstaller
 [ ! -e "$installed" ] || fail "uninstalling while the program runs left: $(ls -A "$installed")"
 [ -z "$(reg_value "$uninstall_key" DisplayName)" ] || fail "uninstalling while the program runs left the entry"
 run_wine "$tool" close TVantorelForm && fail "the uninstaller left the program running"
