@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,8 +77,11 @@ void RunLater(int delayMs, std::function<void()> action);
 
 namespace testsupport {
 
-// Presses Ctrl+Alt+key as a user would, through the system's input queue.
-void SendCtrlAltKey(WORD key);
+// Presses the keys as a user would, through the system's input queue: each held down in
+// turn, then let go in reverse order.
+void PressKeys(std::initializer_list<WORD> keys);
+// Presses Ctrl+Alt+key.
+inline void SendCtrlAltKey(WORD key) { PressKeys({VK_CONTROL, VK_MENU, key}); }
 
 }  // namespace testsupport
 

@@ -85,14 +85,8 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == L"key" && argc >= 3) {
-        const WORD key = static_cast<WORD>(::towupper(argv[2][0]));
-        INPUT presses[2] = {};
-        for (INPUT& press : presses) {
-            press.type = INPUT_KEYBOARD;
-            press.ki.wVk = key;
-        }
-        presses[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        return ::SendInput(2, presses, sizeof(INPUT)) == 2 ? 0 : 1;
+        testsupport::PressKeys({static_cast<WORD>(::towupper(argv[2][0]))});
+        return 0;
     }
     if (command == L"text" && argc >= 3) {
         ui::Application().Initialize();
