@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <cwchar>
+
 #include "app/SingleCopy.h"
 #include "app/VantorelMainForm.h"
+#include "clipboard/BitmapReader.h"
 #include "settings/DataPlaces.h"
 #include "ui/Application.h"
 #include "ui/Text.h"
@@ -20,7 +23,9 @@ std::wstring SettingsFileOf(const std::wstring& exePath) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
+    // The helper that reads other programs' clipboard bitmaps shows nothing and claims nothing.
+    if (std::wcscmp(commandLine, clipboard::kBitmapReaderSwitch) == 0) return clipboard::RunBitmapReader();
     ui::TApplication& app = ui::Application();
     try {
         app.SetTitle(L"Vantorel");

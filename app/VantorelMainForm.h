@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard/BitmapReader.h"
 #include "clipboard/ClipboardNotice.h"
 #include "recording/RecordNames.h"
 #include "ui/Bitmap.h"
@@ -135,6 +136,8 @@ public:
     HWND FNextClipboardViewer = nullptr;
     clipboard::TNotice FLastNotice;  // the last clipboard change looked at, and what was taken from it
     bool FReadingClipboard = false;
+    // Reads other programs' bitmaps where reading them here would keep them (under Wine).
+    clipboard::TBitmapReaderProcess FBitmapReader;
     bool FChangedWhileReading = false;
     // Runs after a change's marks were found absent and before its content is read (tests
     // put a change of their own in that moment).
@@ -143,6 +146,9 @@ public:
     // clipboard in that moment).
     std::function<void()> OnClipboardPngDecoding;
     bool FHistoryUnreadable = false;  // the history file exists but could not be read at start
+    // The most memory the pictures waiting for an open question may hold; later ones are not
+    // recorded, and the status bar counts them.
+    size_t FMaxWaitingBytes = size_t{256} << 20;
 
     // Commands (app/Commands.cpp).
     void WMHotKey(ui::TMessage& msg);
@@ -203,9 +209,13 @@ public:
     // The picture of a "PNG" taken from the clipboard, over the page's colour; empty when it
     // does not decode.
     ui::TBitmap DecodeClipboardPng(const std::vector<uint8_t>& png);
-    // The bitmap offered beside a "PNG" that did not decode, if the clipboard still holds the
-    // change that offered both; false otherwise.
-    bool TakeBitmapBesidePng(ui::TBitmap& picture);
+    // The bitmap of the change last looked at, read with the clipboard opened anew (by the
+    // helper when it reads it); false when the clipboard holds another change now or no bitmap.
+    bool TakeBitmapOfThisChange(ui::TBitmap& picture);
+    // The change last looked at still stands and offers a bitmap (the clipboard open).
+    bool StillOffersTheBitmap() const;
+    // This change's bitmap is read by the helper process (the clipboard open).
+    bool HelperReadsTheBitmap() const;
     static bool ClipboardHasImage();
     void CMEditClearImageClick();
     void ImageCurrentDblClick();
@@ -239,6 +249,8 @@ public:
     // True when the chosen type and precision write the PNG file `original` as it came.
     bool KeepsPngAsItCame(const std::vector<uint8_t>& original);
     void ShowLastSavedFile(const std::wstring& fileName, bool shortened = false);
+    // The status bar's message line, also as its hint (a long line shows whole there).
+    void ShowStatusLine(const std::wstring& line);
 
     // Screen capture (capture/).
     void CaptureWindow(HWND window);
@@ -269,6 +281,8 @@ private:
     void RecordImage(const TRecordRequest& request);
     void StopRecordingAtEndOfNumbers(bool onDemand);
     std::deque<TRecordRequest> FRecordQueue;
+    size_t FWaitingBytes = 0;
+    int FSkippedWhileWaiting = 0;
     bool FRecordingImages = false;  // RecordWaitingImages is under way
     // The folder the user declined to create while recording what is waiting: not asked again.
     std::wstring FDeclinedFolder;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/VantorelMainForm.h"
+#include "clipboard/BitmapReader.h"
 #include "clipboard/PrivateContent.h"
 #include "imagefile/Png.h"
 #include "ui/Clipboard.h"
@@ -73,6 +74,7 @@ bool TVantorelForm::TakeClipboardChange() {
     png.clear();
     clipboard::TNotice last;
     bool mayRepeat = false;
+    bool bitmapAfterClosing = false;
     {
         // The marks and the content are read within one open of the clipboard: no program
         // can put marked content on it between the check and the read.
@@ -99,18 +101,20 @@ bool TVantorelForm::TakeClipboardChange() {
                 clipboard.ReadBytes(ui::PngClipboardFormat(), imagefile::PngLengthToTake, png);
             if (png.empty()) {
                 if (!clipboard.HasFormat(CF_BITMAP)) return false;
-                clipboard.GetBitmap(picture);
+                bitmapAfterClosing = HelperReadsTheBitmap();
+                if (!bitmapAfterClosing) clipboard.GetBitmap(picture);
             }
             content = Content::Bitmap;
         }
     }
+    if (bitmapAfterClosing && !TakeBitmapOfThisChange(picture)) return false;
     // Decoded with the clipboard closed: other programs copy and paste meanwhile.
     if (!png.empty()) {
         picture = DecodeClipboardPng(png);
         // One that does not decode counts as not offered.
         if (picture.Empty()) {
             png.clear();
-            if (!TakeBitmapBesidePng(picture)) return false;
+            if (!TakeBitmapOfThisChange(picture)) return false;
         }
     }
     FLastNotice.taken = content;
@@ -144,11 +148,35 @@ ui::TBitmap TVantorelForm::DecodeClipboardPng(const std::vector<uint8_t>& png) {
     }
 }
 
-bool TVantorelForm::TakeBitmapBesidePng(ui::TBitmap& picture) {
-    ui::ClipboardScope open;
+bool TVantorelForm::HelperReadsTheBitmap() const {
+    return FLastNotice.sequence != 0 && clipboard::BitmapIsReadInHelper();
+}
+
+bool TVantorelForm::StillOffersTheBitmap() const {
     // The same sequence number is the same content, whose marks were found absent already.
-    if (!clipboard::SameChange(FLastNotice, clipboard::CurrentNotice())) return false;
-    if (!ui::Clipboard().HasFormat(CF_BITMAP)) return false;
+    return clipboard::SameChange(FLastNotice, clipboard::CurrentNotice()) && ui::Clipboard().HasFormat(CF_BITMAP);
+}
+
+bool TVantorelForm::TakeBitmapOfThisChange(ui::TBitmap& picture) {
+    {
+        ui::ClipboardScope open;
+        if (!StillOffersTheBitmap()) return false;
+        if (!HelperReadsTheBitmap()) {
+            ui::Clipboard().GetBitmap(picture);
+            return true;
+        }
+    }
+    switch (FBitmapReader.Read(FLastNotice.sequence, picture)) {
+        case clipboard::TBitmapReaderProcess::Result::Read:
+            return true;
+        case clipboard::TBitmapReaderProcess::Result::Changed:
+            return false;
+        case clipboard::TBitmapReaderProcess::Result::Failed:
+            break;
+    }
+    // Rather than lose the picture, it is read here after all.
+    ui::ClipboardScope open;
+    if (!StillOffersTheBitmap()) return false;
     ui::Clipboard().GetBitmap(picture);
     return true;
 }

@@ -167,7 +167,10 @@ bool TVantorelForm::SavePngFile(const recording::TRecordNames& names, const ui::
 void TVantorelForm::ShowLastSavedFile(const std::wstring& fileName, bool shortened) {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    std::wstring line = recording::LastSavedLine(fileName, now, shortened);
+    ShowStatusLine(recording::LastSavedLine(fileName, now, shortened));
+}
+
+void TVantorelForm::ShowStatusLine(const std::wstring& line) {
     StatusBar.SetPanelText(0, line);
     StatusBar.SetHint(line);
 }

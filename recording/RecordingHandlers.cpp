@@ -100,10 +100,27 @@ void TVantorelForm::CMFileStartClick() {
     }
 }
 
+namespace {
+// The memory a picture waiting to be recorded holds.
+size_t WaitingBytes(const ui::TBitmap& picture, const std::vector<uint8_t>& png) {
+    return static_cast<size_t>(picture.Width()) * picture.Height() * 4 + png.size();
+}
+}  // namespace
+
 void TVantorelForm::RecordClipboardImage(bool onDemand) {
     if (!ClipboardHasImage()) return;
+    // While a question is open, pictures copied meanwhile wait for it; a user away from a
+    // question box must not let them fill the memory.
+    const size_t bytes = WaitingBytes(ImageCurrent.Picture(), FClipboardPng);
+    if (FRecordingImages && FWaitingBytes + bytes > FMaxWaitingBytes) {
+        ++FSkippedWhileWaiting;
+        ShowStatusLine(L"記録を待つ画像が " + std::to_wstring(FMaxWaitingBytes >> 20) + L" MB を超えたため、" +
+                       std::to_wstring(FSkippedWhileWaiting) + L" 枚を記録しませんでした");
+        return;
+    }
     TRecordRequest request{ui::TBitmap(), FWindowName, onDemand, FClipboardPng};
     request.picture.Assign(ImageCurrent.Picture());
+    FWaitingBytes += bytes;
     FRecordQueue.push_back(std::move(request));
     RecordWaitingImages();
 }
@@ -116,6 +133,7 @@ void TVantorelForm::RecordWaitingImages() {
     while (!FRecordQueue.empty()) {
         TRecordRequest request = std::move(FRecordQueue.front());
         FRecordQueue.pop_front();
+        FWaitingBytes -= WaitingBytes(request.picture, request.png);
         try {
             RecordImage(request);
         } catch (const std::exception& e) {
@@ -123,6 +141,7 @@ void TVantorelForm::RecordWaitingImages() {
         }
     }
     FRecordingImages = false;
+    FSkippedWhileWaiting = 0;
     FDeclinedFolder.clear();
 }
 

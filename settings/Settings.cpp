@@ -21,7 +21,7 @@ void TVantorelForm::LoadSettings() {
     FHistoryFileName = ui::ChangeFileExt(FIniFileName, L".HIS");
     const std::wstring portable = settings::TakeOverPortableCopy(places, ui::Application().ExeName());
     if (!portable.empty()) {
-        StatusBar.SetPanelText(0, ui::FormatMessageText(L"以前のコピー (%s) の設定と履歴を引き継ぎました", portable));
+        ShowStatusLine(ui::FormatMessageText(L"以前のコピー (%s) の設定と履歴を引き継ぎました", portable));
     }
     ui::TIniFile ini(FIniFileName);
     CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "support/MainFormFixture.h"
+#include "support/ResourceCounts.h"
 #include "ui/Clipboard.h"
 #include "ui/FileIO.h"
 #include "ui/IniFile.h"
@@ -170,6 +171,51 @@ TEST_F(Recording, BitmapsArrivingWhileAQuestionIsOpenAreEachRecordedOnceInOrder)
         EXPECT_EQ(f.CSpinEditNo.Value(), 7 + static_cast<int>(c.files.size()));
         EXPECT_EQ(StoredNumber(), f.CSpinEditNo.Value());
         Close();
+    }
+}
+
+TEST_F(Recording, PicturesWaitingForAnOpenQuestionAreBoundedAndTheOnesLeftOutCounted) {
+    TVantorelForm& f = StartRecording();
+    f.EditFolder.SetText(Folder() + L"Asked\\");
+    f.FMaxWaitingBytes = 2 * 24 * 16 * 4;  // two of the test's pictures
+    testsupport::AnswerMessageBoxesWith(IDOK);
+    const uint32_t colours[] = {0x111111, 0x222222, 0x333333, 0x444444, 0x555555};
+    size_t copied = 1;
+    std::wstring statusWhileAsked;
+    testsupport::WhileMessageBoxIsOpen([&](const auto&) {
+        while (copied < std::size(colours)) ui::Clipboard().SetBitmap(Picture(colours[copied++]));
+        statusWhileAsked = f.StatusBar.PanelText(0);
+    });
+    ui::Clipboard().SetBitmap(Picture(colours[0]));
+    testsupport::WhileMessageBoxIsOpen(nullptr);
+
+    // The first waited for its question; two more fit beside it, the last two did not.
+    EXPECT_EQ(statusWhileAsked, L"記録を待つ画像が 0 MB を超えたため、2 枚を記録しませんでした");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ColourOfFile(Folder() + L"Asked\\Image_0000" + std::to_wstring(7 + i) + L".BMP"), Rgb(colours[i]));
+    }
+    EXPECT_FALSE(FileExists(Folder() + L"Asked\\Image_00010.BMP"));
+    EXPECT_EQ(f.CSpinEditNo.Value(), 10);
+    // Once the question is answered, pictures are recorded again.
+    ui::Clipboard().SetBitmap(Picture(0x666666));
+    EXPECT_EQ(ColourOfFile(Folder() + L"Asked\\Image_00010.BMP"), Rgb(0x666666));
+}
+
+TEST_F(Recording, RecordingInEveryTypeKeepsNoGdiOrUserObject) {
+    TVantorelForm& f = StartRecording();
+    for (int type : {TVantorelForm::kSaveTypeBmp, TVantorelForm::kSaveTypeJpeg, TVantorelForm::kSaveTypePng}) {
+        SCOPED_TRACE(type);
+        f.ComboBoxType.SetItemIndex(type);
+        f.ComboBoxTypeChange();
+        // The first files fill what is made once (fonts, the encoders' tables).
+        for (uint32_t i = 0; i < 3; ++i) ui::Clipboard().SetBitmap(Picture(0x010101 * (i + 1)));
+        const auto before = testsupport::CountResources();
+        const int first = f.CSpinEditNo.Value();
+        for (uint32_t i = 0; i < 20; ++i) ui::Clipboard().SetBitmap(Picture(0x030201 * (i + 5)));
+        const auto after = testsupport::CountResources();
+        EXPECT_EQ(f.CSpinEditNo.Value(), first + 20);
+        EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+        EXPECT_EQ(after.userObjects, before.userObjects);
     }
 }
 

@@ -2,6 +2,9 @@
 // a numbered series that goes on across restarts, also after the program was killed.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -32,6 +35,12 @@ constexpr int kWidth = 40, kHeight = 30;
 constexpr size_t kFileSize = 54 + kWidth * 3 * kHeight;
 
 uint32_t ColourOf(int image) { return static_cast<uint32_t>(0x100000 * (image % 16) + 0x000300 * image + 7); }
+
+// The colour as a recorded file holds it.
+testbmp::Rgb RgbOf(int image) {
+    const uint32_t c = ColourOf(image);
+    return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
+}
 
 ui::TBitmap Picture(int image) {
     ui::TBitmap picture(kWidth, kHeight);
@@ -80,10 +89,7 @@ protected:
         std::string bytes = testsupport::ReadFileBytes(File(number));
         if (bytes.size() != kFileSize) return false;
         testbmp::BmpFile bmp = testbmp::ParseBmp(bytes);
-        uint32_t c = ColourOf(image);
-        testbmp::Rgb expected{static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-                              static_cast<int>(c & 0xFF)};
-        return bmp.bitCount == 24 && bmp.At(0, 0) == expected && bmp.At(kWidth - 1, kHeight - 1) == expected;
+        return bmp.bitCount == 24 && bmp.At(0, 0) == RgbOf(image) && bmp.At(kWidth - 1, kHeight - 1) == RgbOf(image);
     }
     // Copies the images one after another, each once the file of the one before is complete.
     void CopyImages(int firstImage, int count, int firstNumber) {
@@ -122,6 +128,42 @@ TEST_F(RecordingEndToEnd, AHundredCopiedBitmapsBecomeAHundredConsecutiveFiles) {
     EXPECT_EQ(FileCount(), 100);
     // None was written over by a later one.
     for (int n = 0; n < 100; ++n) EXPECT_TRUE(Holds(n, n)) << n;
+}
+
+TEST_F(RecordingEndToEnd, CopiedPicturesLeaveTheProgramsMemoryFlat) {
+    // Under Wine a program that reads another's bitmap in place keeps about twice its pixels
+    // for good: sixty of these would add some 140 MB.
+    constexpr int kBigWidth = 640, kBigHeight = 480;
+    constexpr size_t kBigFileSize = 54 + size_t{kBigWidth} * 3 * kBigHeight;
+    auto app = StartRecording();
+    ui::UniqueKernelHandle process(::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, app->Id()));
+    ASSERT_TRUE(process);
+    auto resident = [&] {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof(counters);
+        EXPECT_TRUE(::K32GetProcessMemoryInfo(process.get(), &counters, sizeof(counters)));
+        return counters.WorkingSetSize;
+    };
+    auto copy = [&](int image) {
+        ui::TBitmap picture(kBigWidth, kBigHeight);
+        std::fill_n(picture.Pixels(), kBigWidth * kBigHeight, ColourOf(image));
+        ui::Clipboard().SetBitmap(picture);
+        return testsupport::PumpUntil(
+            [&] {
+                const std::string bytes = testsupport::ReadFileBytes(File(image));
+                return bytes.size() == kBigFileSize &&
+                       testbmp::ParseBmp(bytes).At(kBigWidth - 1, kBigHeight - 1) == RgbOf(image);
+            },
+            10000);
+    };
+    // The first pictures fill what is made once.
+    for (int image = 0; image < 10; ++image) ASSERT_TRUE(copy(image)) << image;
+    const size_t warm = resident();
+    for (int image = 10; image < 70; ++image) ASSERT_TRUE(copy(image)) << image;
+    const size_t after = resident();
+    std::printf("resident memory: %zu MB after 10 pictures, %zu MB after 60 more\n", warm >> 20, after >> 20);
+    EXPECT_LT(after, warm + (size_t{30} << 20));
+    ASSERT_EQ(app->Close(), 0);
 }
 
 TEST_F(RecordingEndToEnd, TheNumberingGoesOnAfterAKillAndAfterAClose) {
