@@ -3,6 +3,7 @@
 #include "app/SingleCopy.h"
 #include "app/VantorelMainForm.h"
 #include "ui/Application.h"
+#include "ui/IniFile.h"
 
 namespace {
 
@@ -11,29 +12,47 @@ bool IsViewerPage(const TVantorelForm& form) { return form.PageControlVantorel.A
 }  // namespace
 
 void TVantorelForm::WMHotKey(ui::TMessage& msg) {
-    const WORD key = HIWORD(msg.LParam);
-    if (key != 'Q' && IsViewerPage(*this)) {
-        if (key == 'H') return;
+    using hotkeys::TCommand;
+    // The id tells the command: the user chooses the keys.
+    if (msg.WParam >= static_cast<WPARAM>(hotkeys::kCommandCount)) return;
+    const auto command = static_cast<TCommand>(msg.WParam);
+    if (command != TCommand::Show && IsViewerPage(*this)) {
+        if (command == TCommand::Hide) return;
         PageControlVantorel.SetActivePage(&TabSheetClipBoard);
     }
-    const std::pair<char, ui::TMenuItem*> commands[] = {
-        {'A', CMCaptureActiveWindow},
-        {'R', CMCaptureRectangle},
-        {'W', CMCaptureSelectWindow},
-        {'B', CMCaptureDelayActiveWindow},
-        {'S', CMCaptureDelayRectangle},
-        {'X', CMCaptureDelaySelectWindow},
-        {'G', CMFileStart},
-        {'V', CMFileViewer},
-    };
-    for (const auto& [letter, item] : commands) {
-        if (key == letter) item->Click();
-    }
-    if (key == 'Q') {
+    if (command == TCommand::Show) {
         ShowInFront();
-    } else if (key == 'H') {
-        Hide();
+    } else if (ui::TMenuItem* item = MenuItemOf(command)) {
+        item->Click();
     }
+}
+
+void TVantorelForm::CMFileHotKeysClick() {
+    // While the dialog is open, pressed combinations go to its controls, not to the commands.
+    UnregisterHotKeys();
+    {
+        hotkeys::THotKeyDialog dialog(this, FHotKeyChoice.keys, ReservedMenuKeys(), KeyboardLayout(),
+                                      [this](const hotkeys::TKeys& keys) { return ApplyHotKeys(keys); });
+        ui::ShowModalAs(dialog, FHotKeyDialog);
+    }
+    RegisterHotKeys();
+}
+
+std::vector<hotkeys::TCommand> TVantorelForm::ApplyHotKeys(const hotkeys::TKeys& keys) {
+    FHotKeyChoice.keys = keys;
+    FHotKeyChoice.chosen.fill(true);
+    try {
+        ui::TIniFile ini(FIniFileName);
+        hotkeys::WriteChoice(ini, keys);
+        ini.UpdateFile();
+    } catch (const std::exception& e) {
+        // Still in effect for this run; the settings are written again at exit.
+        ui::Application().ShowException(e);
+    }
+    // Registered to learn which keys another program holds; for good once the dialog is closed.
+    const auto taken = FHotKeys.Register(Handle(), keys);
+    FHotKeys.UnregisterAll();
+    return taken;
 }
 
 void TVantorelForm::ShowInFront() {
@@ -46,7 +65,10 @@ void TVantorelForm::ShowInFront() {
 }
 
 HWND TVantorelForm::FrontWindow() const {
-    return FPrintForm ? FPrintForm->Handle() : FAboutBox ? FAboutBox->Handle() : Handle();
+    if (FPrintForm) return FPrintForm->Handle();
+    if (FAboutBox) return FAboutBox->Handle();
+    if (FHotKeyDialog) return FHotKeyDialog->Handle();
+    return Handle();
 }
 
 void TVantorelForm::WMShowRunningCopy(ui::TMessage& msg) {

@@ -77,13 +77,33 @@ void TVantorelForm::RemoveTrayIcon() {
 }
 
 void TVantorelForm::RegisterHotKeys() {
-    FHotKeysRegistered = ::RegisterHotKey(Handle(), 0, MOD_CONTROL | MOD_ALT, kHotKeyKeys[0]) != FALSE;
-    if (!FHotKeysRegistered) return;
-    for (int id = 1; id < 10; ++id) ::RegisterHotKey(Handle(), id, MOD_CONTROL | MOD_ALT, kHotKeyKeys[id]);
+    const auto heldBack = hotkeys::HeldBackForTyping(FHotKeyChoice, KeyboardLayout());
+    const auto taken = FHotKeys.Register(Handle(), FHotKeyChoice.keys, heldBack);
+    ShowHotKeysInMenus();
+    ReportHotKeys(taken, heldBack);
 }
 
-void TVantorelForm::UnregisterHotKeys() {
-    if (!FHotKeysRegistered) return;
-    for (int id = 9; id >= 0; --id) ::UnregisterHotKey(Handle(), id);
-    FHotKeysRegistered = false;
+void TVantorelForm::UnregisterHotKeys() { FHotKeys.UnregisterAll(); }
+
+void TVantorelForm::ReportHotKeys(const std::vector<hotkeys::TCommand>& taken,
+                                  const std::vector<hotkeys::TCommand>& heldBack) {
+    std::wstring line;
+    if (!taken.empty()) line = hotkeys::KeysText(FHotKeyChoice.keys, taken) + L" は他のプログラムが使用中です";
+    if (!heldBack.empty()) {
+        if (!line.empty()) line += L"。";
+        line += hotkeys::KeysText(FHotKeyChoice.keys, heldBack) +
+                L" は文字の入力に使われるため登録していません (ホットキーの設定で確認してください)";
+    }
+    if (line.empty()) return;
+    ShowStatusLine(line);
+    ShowTrayBalloon(line);
+}
+
+void TVantorelForm::ShowTrayBalloon(const std::wstring& text) {
+    NOTIFYICONDATAW data = TrayIconData(Handle());
+    data.uFlags = NIF_INFO;
+    data.dwInfoFlags = NIIF_WARNING;
+    lstrcpynW(data.szInfoTitle, ui::Application().Title().c_str(), ARRAYSIZE(data.szInfoTitle));
+    lstrcpynW(data.szInfo, text.c_str(), ARRAYSIZE(data.szInfo));
+    ::Shell_NotifyIconW(NIM_MODIFY, &data);
 }

@@ -19,6 +19,7 @@ void TVantorelForm::BuildMenus() {
     CMFile->Add(L"-");
     CMFileStartWithWindows = CMFile->Add(L"Windows 起動時に実行(&W)", {}, [this] { CMFileStartWithWindowsClick(); });
     CMFileStartWithWindows->SetChecked(startup::IsRegistered(ui::Application().ExeName()));
+    CMFileHotKeys = CMFile->Add(L"ホットキーの設定(&K)...", {}, [this] { CMFileHotKeysClick(); });
     CMFile->Add(L"-");
     CMFileExit = CMFile->Add(L"終了(&X)", {VK_F4, ssAlt}, [this] { CMFileExitClick(); });
 
@@ -78,4 +79,76 @@ void TVantorelForm::BuildMenus() {
             viewerHiddenItems_.push_back(i);
         }
     }
+}
+
+ui::TMenuItem* TVantorelForm::MenuItemOf(hotkeys::TCommand command) const {
+    using hotkeys::TCommand;
+    switch (command) {
+        case TCommand::ActiveWindow:
+            return CMCaptureActiveWindow;
+        case TCommand::Rectangle:
+            return CMCaptureRectangle;
+        case TCommand::SelectWindow:
+            return CMCaptureSelectWindow;
+        case TCommand::DelayActiveWindow:
+            return CMCaptureDelayActiveWindow;
+        case TCommand::DelayRectangle:
+            return CMCaptureDelayRectangle;
+        case TCommand::DelaySelectWindow:
+            return CMCaptureDelaySelectWindow;
+        case TCommand::Recording:
+            return CMFileStart;
+        case TCommand::Viewer:
+            return CMFileViewer;
+        case TCommand::Hide:
+            return CMWindowHide;
+        case TCommand::Show:
+            break;
+    }
+    return nullptr;
+}
+
+ui::TMenuItem* TVantorelForm::TrayItemOf(hotkeys::TCommand command) const {
+    using hotkeys::TCommand;
+    switch (command) {
+        case TCommand::ActiveWindow:
+            return TaskMenuActiveWindow;
+        case TCommand::Rectangle:
+            return TaskMenuRectangle;
+        case TCommand::SelectWindow:
+            return TaskMenuSelectWindow;
+        case TCommand::DelayActiveWindow:
+            return TaskMenuDelayActiveWindow;
+        case TCommand::DelayRectangle:
+            return TaskMenuDelayRectangle;
+        case TCommand::DelaySelectWindow:
+            return TaskMenuDelaySelectWindow;
+        case TCommand::Recording:
+            return TaskMenuStart;
+        case TCommand::Viewer:
+            return TaskMenuViewer;
+        case TCommand::Hide:
+            return TaskMenuWindowHide;
+        case TCommand::Show:
+            break;
+    }
+    return nullptr;
+}
+
+void TVantorelForm::ShowHotKeysInMenus() {
+    for (const hotkeys::TCommandInfo& info : hotkeys::Commands()) {
+        const ui::TShortCut shortCut = hotkeys::ShortCutOf(FHotKeyChoice.keys[static_cast<int>(info.command)]);
+        if (ui::TMenuItem* item = MenuItemOf(info.command)) item->SetShortCut(shortCut);
+        if (ui::TMenuItem* item = TrayItemOf(info.command)) item->SetShortCut(shortCut);
+    }
+}
+
+std::vector<hotkeys::TReservedKey> TVantorelForm::ReservedMenuKeys() const {
+    std::vector<hotkeys::TReservedKey> reserved;
+    for (const ui::TMenuItem* item : {CMOptionWindowName, CMFileExit, CMEditClearImage}) {
+        std::wstring name = item->Caption();
+        name = name.substr(0, name.find(L"(&"));
+        reserved.push_back({hotkeys::FromShortCut(item->ShortCut()), name});
+    }
+    return reserved;
 }

@@ -9,6 +9,8 @@
 
 #include "clipboard/BitmapReader.h"
 #include "clipboard/ClipboardNotice.h"
+#include "hotkeys/HotKeyDialog.h"
+#include "hotkeys/HotKeys.h"
 #include "recording/RecordNames.h"
 #include "ui/Bitmap.h"
 #include "ui/ComCtrls.h"
@@ -43,7 +45,7 @@ public:
     // Menus (items named as the commands they carry).
     ui::TMainMenu MainMenu1;
     ui::TPopupMenu TaskbarMenu;
-    ui::TMenuItem *CMFile, *CMFileStart, *CMFileViewer, *CMFileStartWithWindows, *CMFileExit;
+    ui::TMenuItem *CMFile, *CMFileStart, *CMFileViewer, *CMFileStartWithWindows, *CMFileHotKeys, *CMFileExit;
     ui::TMenuItem *CMEdit, *CMEditClearImage;
     ui::TMenuItem *CMCapture, *CMCaptureActiveWindow, *CMCaptureSelectWindow, *CMCaptureRectangle;
     ui::TMenuItem *CMCaptureDelayActiveWindow, *CMCaptureDelaySelectWindow, *CMCaptureDelayRectangle;
@@ -130,9 +132,13 @@ public:
     std::vector<uint8_t> FClipboardPngCopy;
     bool FFolderChanged = true;
     bool FViewerActive = false;
-    bool FHotKeysRegistered = false;
+    hotkeys::TChoice FHotKeyChoice;  // the keys the settings chose
+    // What the keyboard layout in use types, asked whenever the hotkeys are registered.
+    std::function<hotkeys::TTypedCharacter()> KeyboardLayout = hotkeys::LayoutInUse;
+    hotkeys::TRegistrations FHotKeys;
     TAboutBox* FAboutBox = nullptr;
-    ui::TForm* FPrintForm = nullptr;  // the print form while it is open
+    ui::TForm* FPrintForm = nullptr;                  // the print form while it is open
+    hotkeys::THotKeyDialog* FHotKeyDialog = nullptr;  // the hotkey dialog while it is open
     HWND FNextClipboardViewer = nullptr;
     clipboard::TNotice FLastNotice;  // the last clipboard change looked at, and what was taken from it
     bool FReadingClipboard = false;
@@ -152,6 +158,16 @@ public:
 
     // Commands (app/Commands.cpp).
     void WMHotKey(ui::TMessage& msg);
+    // Opens the hotkey dialog; its keys take effect at once and go into the settings file.
+    void CMFileHotKeysClick();
+    // Takes the dialog's keys: saved, registered, reported. Gives the commands whose key
+    // another program holds.
+    std::vector<hotkeys::TCommand> ApplyHotKeys(const hotkeys::TKeys& keys);
+    // Keys the menus use for commands that are no hotkeys.
+    std::vector<hotkeys::TReservedKey> ReservedMenuKeys() const;
+    // The main-menu item and the tray item of a hotkey's command (null where it has none).
+    ui::TMenuItem* MenuItemOf(hotkeys::TCommand command) const;
+    ui::TMenuItem* TrayItemOf(hotkeys::TCommand command) const;
     void WMTrayNotify(ui::TMessage& msg);
     // A copy started on the same settings asks this one to come to the front (app/SingleCopy.h).
     void WMShowRunningCopy(ui::TMessage& msg);
@@ -313,13 +329,18 @@ private:
     void ArrangeToolRows();
     void AddTrayIcon();
     void RemoveTrayIcon();
+    // Registers each hotkey on its own and says which could not be.
     void RegisterHotKeys();
     void UnregisterHotKeys();
+    // The menus and the tray menu show the hotkeys' keys as their shortcuts.
+    void ShowHotKeysInMenus();
+    void ReportHotKeys(const std::vector<hotkeys::TCommand>& taken, const std::vector<hotkeys::TCommand>& heldBack);
+    // A balloon from the tray icon.
+    void ShowTrayBalloon(const std::wstring& text);
     ui::UniqueIcon icon_;
     ui::UniqueIcon smallIcon_;
 };
 
-// The tray icon's callback message and id, and the hotkey keys in id order.
+// The tray icon's callback message and id.
 constexpr UINT WM_TRAYNOTIFY = WM_APP + 100;
 constexpr UINT kTrayIconId = 3;
-constexpr char kHotKeyKeys[] = "ARWBSXGVQH";

@@ -1,4 +1,6 @@
 // Reading the settings file into the controls at start and writing them back at exit.
+#include <algorithm>
+
 #include "app/VantorelMainForm.h"
 #include "settings/DataPlaces.h"
 #include "settings/HistoryFile.h"
@@ -24,6 +26,7 @@ void TVantorelForm::LoadSettings() {
         ShowStatusLine(ui::FormatMessageText(L"以前のコピー (%s) の設定と履歴を引き継ぎました", portable));
     }
     ui::TIniFile ini(FIniFileName);
+    FHotKeyChoice = hotkeys::ReadChoice(ini);
     CheckTextClip.SetState(CheckState(ini.ReadInteger(kText, L"TextSave", 1)));
     CSpinEditMaxRows.SetValue(ini.ReadInteger(kText, L"TextHistoryCount", 5));
     EditFolder.SetText(
@@ -46,6 +49,10 @@ void TVantorelForm::LoadSettings() {
 
 void TVantorelForm::SaveSettings() {
     ui::TIniFile ini(FIniFileName);
+    // Keys the hotkey dialog chose; a file that never saw the dialog keeps its absent values.
+    if (std::all_of(FHotKeyChoice.chosen.begin(), FHotKeyChoice.chosen.end(), [](bool chosen) { return chosen; })) {
+        hotkeys::WriteChoice(ini, FHotKeyChoice.keys);
+    }
     ini.WriteInteger(kText, L"TextSave", CheckTextClip.State());
     ini.WriteInteger(kText, L"TextHistoryCount", CSpinEditMaxRows.Value());
     ini.WriteString(kBitmap, L"BitmapDirectory", EditFolder.Text());

@@ -13,7 +13,8 @@ namespace ui {
 enum class TAlign { None, Top, Bottom, Left, Right, Client };
 
 // Shift state flags as the key and mouse events pass them.
-enum TShift : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+// ssWin only in shortcuts: the Windows key is never a state of a key message here.
+enum TShift : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssWin = 8 };
 unsigned CurrentShiftState();
 
 class TWinContainer;

@@ -2,6 +2,7 @@
 
 #include "ui/Control.h"
 #include "ui/Handles.h"
+#include "ui/KeyNames.h"
 
 namespace ui {
 
@@ -12,20 +13,6 @@ UINT NextCommandId() {
     return next++;
 }
 
-std::wstring KeyName(WORD key) {
-    if (key >= VK_F1 && key <= VK_F24) return L"F" + std::to_wstring(key - VK_F1 + 1);
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::wstring(1, static_cast<wchar_t>(key));
-    switch (key) {
-        case VK_DELETE:
-            return L"Del";
-        case VK_ESCAPE:
-            return L"Esc";
-        case VK_RETURN:
-            return L"Enter";
-        default:
-            return L"";
-    }
-}
 }  // namespace
 
 std::wstring ShortCutToText(TShortCut shortCut) {
@@ -34,6 +21,7 @@ std::wstring ShortCutToText(TShortCut shortCut) {
     if (shortCut.shift & ssShift) text += L"Shift+";
     if (shortCut.shift & ssCtrl) text += L"Ctrl+";
     if (shortCut.shift & ssAlt) text += L"Alt+";
+    if (shortCut.shift & ssWin) text += L"Win+";
     return text + KeyName(shortCut.key);
 }
 
@@ -48,6 +36,12 @@ TMenuItem* TMenuItem::Add(std::wstring caption, TShortCut shortCut, std::functio
     items_.push_back(std::make_unique<TMenuItem>(owner_, std::move(caption), shortCut, std::move(onClick)));
     owner_->Changed();
     return items_.back().get();
+}
+
+void TMenuItem::SetShortCut(TShortCut shortCut) {
+    if (shortCut_ == shortCut) return;
+    shortCut_ = shortCut;
+    owner_->Changed();
 }
 
 void TMenuItem::SetCaption(const std::wstring& caption) {

@@ -31,6 +31,7 @@ public:
     const std::wstring& Caption() const { return caption_; }
     void SetCaption(const std::wstring& caption);
     TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut shortCut);
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
     // The same for a menu the user has open (WM_INITMENUPOPUP): marks the item in it

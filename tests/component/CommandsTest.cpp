@@ -15,8 +15,16 @@ using Commands = MainFormFixture;
 
 namespace {
 
+// As the system sends a hotkey: the id of the command whose default key this is.
 void SendHotKey(TVantorelForm& f, char key) {
-    ::SendMessageW(f.Handle(), WM_HOTKEY, 0, MAKELPARAM(MOD_CONTROL | MOD_ALT, key));
+    for (const auto& info : hotkeys::Commands()) {
+        if (info.defaultKey.key == key) {
+            ::SendMessageW(f.Handle(), WM_HOTKEY, static_cast<WPARAM>(info.command),
+                           MAKELPARAM(info.defaultKey.modifiers, key));
+            return;
+        }
+    }
+    ADD_FAILURE() << "no hotkey " << key;
 }
 
 void SendTray(TVantorelForm& f, UINT mouseMessage) {
@@ -284,7 +292,7 @@ TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
     };
     collect(f.MainMenu1.Handle());
     size_t mainCount = commands.size();
-    EXPECT_EQ(mainCount, 16u);  // with "Windows 起動時に実行(&W)"
+    EXPECT_EQ(mainCount, 17u);  // with "Windows 起動時に実行(&W)" and "ホットキーの設定(&K)..."
     for (UINT id : commands) {
         ui::TMenuItem* item = f.MainMenu1.FindCommand(id);
         ASSERT_NE(item, nullptr);

@@ -143,7 +143,7 @@ TEST_F(TextHistory, AFileThatCannotBeOpenedIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(ShownMessages()[0].flags, static_cast<unsigned>(MB_OK | MB_ICONSTOP));
     EXPECT_TRUE(Entries(f).empty());
     EXPECT_TRUE(TrayIconPresent(f.Handle()));
-    EXPECT_EQ(f.FHotKeysRegistered, hotKeysWereFree);
+    EXPECT_EQ(f.FHotKeys.Registered(hotkeys::TCommand::ActiveWindow), hotKeysWereFree);
     EXPECT_EQ(::GetClipboardViewer(), f.Handle());
     PutTextOnClipboard(L"still watching");
     EXPECT_EQ(Entries(f), Lines{L"still watching"});

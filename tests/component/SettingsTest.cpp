@@ -116,7 +116,7 @@ TEST_F(Settings, AnUnwritableSettingsFileIsReportedAndSystemResourcesAreStillRel
     ASSERT_TRUE(::CreateDirectoryW(IniPath().c_str(), nullptr));
     TVantorelForm& f = Start();
     HWND wnd = f.Handle();
-    bool hadHotKeys = f.FHotKeysRegistered;
+    bool hadHotKeys = f.FHotKeys.Registered(hotkeys::TCommand::ActiveWindow);
     Close();
 
     ASSERT_EQ(ShownMessages().size(), 1u);

@@ -80,3 +80,23 @@ TEST(HotKeys, WithoutHotKeysTheMenuShortcutsWorkInTheFocusedWindow) {
     EXPECT_TRUE(PumpUntil([&] { return b.FindChild(L"記録停止(&S)") != nullptr; }));
     EXPECT_EQ(b.Close(), 0);
 }
+
+TEST(HotKeys, AKeyAnotherProgramHoldsLeavesTheOtherNineWorking) {
+    // This test program plays the other program that took Ctrl+Alt+A first.
+    ASSERT_TRUE(::RegisterHotKey(nullptr, 0xB100, MOD_CONTROL | MOD_ALT, 'A'));
+    TempFolder dir;
+    WriteSettingsWithoutHiding(dir);
+    AppProcess app(dir.Path());
+    HWND wnd = app.WaitForMainWindow();
+    ASSERT_NE(wnd, nullptr);
+
+    SendCtrlAltKey('G');
+    EXPECT_TRUE(PumpUntil([&] { return app.FindChild(L"記録停止(&S)") != nullptr; }));
+    SendCtrlAltKey('H');
+    EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(wnd); }));
+    EXPECT_TRUE(PressUntil('Q', [&] { return ::IsWindowVisible(wnd) != FALSE; }));
+    EXPECT_EQ(app.Close(), 0);
+    // The other program's key was left alone, also at exit.
+    EXPECT_FALSE(::RegisterHotKey(nullptr, 0xB101, MOD_CONTROL | MOD_ALT, 'A'));
+    EXPECT_TRUE(::UnregisterHotKey(nullptr, 0xB100));
+}
