@@ -22,7 +22,7 @@ void TVantorelForm::WMHotKey(ui::TMessage& msg) {
     }
     if (command == TCommand::Show) {
         ShowInFront();
-    } else if (ui::TMenuItem* item = MenuItemOf(command)) {
+    } else if (ui::TMenuItem* item = MenuItemsOf(command).main) {
         item->Click();
     }
 }

@@ -81,65 +81,40 @@ void TVantorelForm::BuildMenus() {
     }
 }
 
-ui::TMenuItem* TVantorelForm::MenuItemOf(hotkeys::TCommand command) const {
+TVantorelForm::TCommandItems TVantorelForm::MenuItemsOf(hotkeys::TCommand command) const {
     using hotkeys::TCommand;
     switch (command) {
         case TCommand::ActiveWindow:
-            return CMCaptureActiveWindow;
+            return {CMCaptureActiveWindow, TaskMenuActiveWindow};
         case TCommand::Rectangle:
-            return CMCaptureRectangle;
+            return {CMCaptureRectangle, TaskMenuRectangle};
         case TCommand::SelectWindow:
-            return CMCaptureSelectWindow;
+            return {CMCaptureSelectWindow, TaskMenuSelectWindow};
         case TCommand::DelayActiveWindow:
-            return CMCaptureDelayActiveWindow;
+            return {CMCaptureDelayActiveWindow, TaskMenuDelayActiveWindow};
         case TCommand::DelayRectangle:
-            return CMCaptureDelayRectangle;
+            return {CMCaptureDelayRectangle, TaskMenuDelayRectangle};
         case TCommand::DelaySelectWindow:
-            return CMCaptureDelaySelectWindow;
+            return {CMCaptureDelaySelectWindow, TaskMenuDelaySelectWindow};
         case TCommand::Recording:
-            return CMFileStart;
+            return {CMFileStart, TaskMenuStart};
         case TCommand::Viewer:
-            return CMFileViewer;
+            return {CMFileViewer, TaskMenuViewer};
         case TCommand::Hide:
-            return CMWindowHide;
+            return {CMWindowHide, TaskMenuWindowHide};
         case TCommand::Show:
             break;
     }
-    return nullptr;
-}
-
-ui::TMenuItem* TVantorelForm::TrayItemOf(hotkeys::TCommand command) const {
-    using hotkeys::TCommand;
-    switch (command) {
-        case TCommand::ActiveWindow:
-            return TaskMenuActiveWindow;
-        case TCommand::Rectangle:
-            return TaskMenuRectangle;
-        case TCommand::SelectWindow:
-            return TaskMenuSelectWindow;
-        case TCommand::DelayActiveWindow:
-            return TaskMenuDelayActiveWindow;
-        case TCommand::DelayRectangle:
-            return TaskMenuDelayRectangle;
-        case TCommand::DelaySelectWindow:
-            return TaskMenuDelaySelectWindow;
-        case TCommand::Recording:
-            return TaskMenuStart;
-        case TCommand::Viewer:
-            return TaskMenuViewer;
-        case TCommand::Hide:
-            return TaskMenuWindowHide;
-        case TCommand::Show:
-            break;
-    }
-    return nullptr;
+    return {};
 }
 
 void TVantorelForm::ShowHotKeysInMenus() {
     for (const hotkeys::TCommandInfo& info : hotkeys::Commands()) {
         const ui::TShortCut shortCut = hotkeys::ShortCutOf(FHotKeyChoice.keys[static_cast<int>(info.command)]);
-        if (ui::TMenuItem* item = MenuItemOf(info.command)) item->SetShortCut(shortCut);
-        if (ui::TMenuItem* item = TrayItemOf(info.command)) item->SetShortCut(shortCut);
+        const TCommandItems items = MenuItemsOf(info.command);
+        for (ui::TMenuItem* item : {items.main, items.tray}) {
+            if (item) item->SetShortCut(shortCut);
+        }
     }
 }
 

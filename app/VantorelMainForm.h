@@ -166,8 +166,11 @@ public:
     // Keys the menus use for commands that are no hotkeys.
     std::vector<hotkeys::TReservedKey> ReservedMenuKeys() const;
     // The main-menu item and the tray item of a hotkey's command (null where it has none).
-    ui::TMenuItem* MenuItemOf(hotkeys::TCommand command) const;
-    ui::TMenuItem* TrayItemOf(hotkeys::TCommand command) const;
+    struct TCommandItems {
+        ui::TMenuItem* main = nullptr;
+        ui::TMenuItem* tray = nullptr;
+    };
+    TCommandItems MenuItemsOf(hotkeys::TCommand command) const;
     void WMTrayNotify(ui::TMessage& msg);
     // A copy started on the same settings asks this one to come to the front (app/SingleCopy.h).
     void WMShowRunningCopy(ui::TMessage& msg);

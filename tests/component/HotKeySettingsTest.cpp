@@ -128,7 +128,7 @@ TEST_F(HotKeySettings, AnOldSettingsFileGivesTodaysTenKeys) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(info.settingName)));
         EXPECT_TRUE(f.FHotKeys.Registered(info.command));
         EXPECT_FALSE(Free(MOD_CONTROL | MOD_ALT, info.defaultKey.key));
-        if (const ui::TMenuItem* item = f.TrayItemOf(info.command)) {
+        if (const ui::TMenuItem* item = f.MenuItemsOf(info.command).tray) {
             EXPECT_EQ(ShortCutText(item), std::wstring(L"Ctrl+Alt+") + static_cast<wchar_t>(info.defaultKey.key));
         }
     }
