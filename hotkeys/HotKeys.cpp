@@ -55,8 +55,6 @@ bool TypesByItself(WORD key) {
 
 const std::array<TCommandInfo, kCommandCount>& Commands() { return kCommands; }
 
-const TCommandInfo& InfoOf(TCommand command) { return kCommands[static_cast<int>(command)]; }
-
 TKeys DefaultKeys() {
     TKeys keys;
     for (const TCommandInfo& info : kCommands) keys[static_cast<int>(info.command)] = info.defaultKey;

@@ -45,7 +45,6 @@ struct TCommandInfo {
     THotKey defaultKey;
 };
 const std::array<TCommandInfo, kCommandCount>& Commands();
-const TCommandInfo& InfoOf(TCommand command);
 
 // A key per command, in the order of TCommand.
 using TKeys = std::array<THotKey, kCommandCount>;
