@@ -26,6 +26,7 @@
 #include "ui/Clipboard.h"
 #include "ui/FileIO.h"
 #include "ui/Handles.h"
+#include "ui/PipedProcess.h"
 #include "ui/Text.h"
 
 namespace {
@@ -80,35 +81,15 @@ int RunPutter() {
 class Putter {
 public:
     Putter() {
-        SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
-        HANDLE childInput, requests, replies, childOutput;
-        ::CreatePipe(&childInput, &requests, &inherited, 0);
-        ::CreatePipe(&replies, &childOutput, &inherited, 0);
-        ::SetHandleInformation(requests, HANDLE_FLAG_INHERIT, 0);
-        ::SetHandleInformation(replies, HANDLE_FLAG_INHERIT, 0);
-        requests_.reset(requests);
-        replies_.reset(replies);
-        ui::UniqueKernelHandle input(childInput), output(childOutput);
         wchar_t self[MAX_PATH];
         ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" --put";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = childInput;
-        startup.hStdOutput = childOutput;
-        startup.hStdError = childOutput;
-        PROCESS_INFORMATION info{};
-        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-            ::CloseHandle(info.hThread);
-            process_.reset(info.hProcess);
-        }
+        child_ = ui::StartPipedProcess(L"\"" + std::wstring(self) + L"\" --put");
     }
     ~Putter() {
-        requests_.reset();
-        if (process_) ::WaitForSingleObject(process_.get(), 5000);
+        child_.input.reset();
+        if (child_.process) ::WaitForSingleObject(child_.process.get(), 5000);
     }
-    bool Running() const { return static_cast<bool>(process_); }
+    bool Running() const { return static_cast<bool>(child_.process); }
 
     // Asks for a new content and keeps the messages flowing (the main window takes the change
     // in as it comes) until the other process has put it.
@@ -116,16 +97,16 @@ public:
         char request[8] = {};
         std::snprintf(request, sizeof(request), "%c%d", static_cast<char>(kind), seed);
         DWORD written = 0;
-        if (!::WriteFile(requests_.get(), request, sizeof(request), &written, nullptr)) return false;
+        if (!::WriteFile(child_.input.get(), request, sizeof(request), &written, nullptr)) return false;
         bool answered = false;
         testsupport::PumpUntil(
             [&] {
                 DWORD available = 0;
-                if (!::PeekNamedPipe(replies_.get(), nullptr, 0, nullptr, &available, nullptr)) return true;
+                if (!::PeekNamedPipe(child_.output.get(), nullptr, 0, nullptr, &available, nullptr)) return true;
                 if (available == 0) return false;
                 char done;
                 DWORD read = 0;
-                answered = ::ReadFile(replies_.get(), &done, 1, &read, nullptr) && read == 1;
+                answered = ::ReadFile(child_.output.get(), &done, 1, &read, nullptr) && read == 1;
                 return true;
             },
             30000);
@@ -135,7 +116,7 @@ public:
     }
 
 private:
-    ui::UniqueKernelHandle process_, requests_, replies_;
+    ui::TPipedProcess child_;
 };
 
 struct Sample {

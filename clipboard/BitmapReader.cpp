@@ -98,57 +98,33 @@ bool BitmapIsReadInHelper() {
 TBitmapReaderProcess::~TBitmapReaderProcess() { Stop(); }
 
 bool TBitmapReaderProcess::Start() {
-    SECURITY_ATTRIBUTES inherited{sizeof(inherited), nullptr, TRUE};
-    HANDLE childInput = nullptr, requests = nullptr, replies = nullptr, childOutput = nullptr;
-    if (!::CreatePipe(&childInput, &requests, &inherited, 0)) return false;
-    ui::UniqueKernelHandle input(childInput), requestEnd(requests);
-    if (!::CreatePipe(&replies, &childOutput, &inherited, 1 << 20)) return false;
-    ui::UniqueKernelHandle replyEnd(replies), output(childOutput);
-    // The helper must hold only its own ends: its input ends when this program closes it.
-    ::SetHandleInformation(requests, HANDLE_FLAG_INHERIT, 0);
-    ::SetHandleInformation(replies, HANDLE_FLAG_INHERIT, 0);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childInput;
-    startup.hStdOutput = childOutput;
-    startup.hStdError = childOutput;
-    std::wstring command = L"\"" + ui::Application().ExeName() + L"\" " + kBitmapReaderSwitch;
-    PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                          &info)) {
-        return false;
-    }
-    ::CloseHandle(info.hThread);
-    process_.reset(info.hProcess);
-    requests_ = std::move(requestEnd);
-    replies_ = std::move(replyEnd);
-    return true;
+    helper_ = ui::StartPipedProcess(L"\"" + ui::Application().ExeName() + L"\" " + kBitmapReaderSwitch);
+    return static_cast<bool>(helper_.process);
 }
 
 void TBitmapReaderProcess::Stop() {
-    if (!process_) return;
-    requests_.reset();  // the helper sees its input end and leaves
-    replies_.reset();
-    if (::WaitForSingleObject(process_.get(), 2000) != WAIT_OBJECT_0) ::TerminateProcess(process_.get(), 1);
-    process_.reset();
+    if (!helper_.process) return;
+    helper_.input.reset();  // the helper sees its input end and leaves
+    helper_.output.reset();
+    if (::WaitForSingleObject(helper_.process.get(), 2000) != WAIT_OBJECT_0)
+        ::TerminateProcess(helper_.process.get(), 1);
+    helper_.process.reset();
 }
 
 TBitmapReaderProcess::Result TBitmapReaderProcess::Read(DWORD sequence, ui::TBitmap& picture) {
     // One that left since (its budget spent, or ended from outside) is replaced.
-    if (process_ && ::WaitForSingleObject(process_.get(), 0) == WAIT_OBJECT_0) Stop();
-    if (!process_ && !Start()) return Result::Failed;
+    if (helper_.process && ::WaitForSingleObject(helper_.process.get(), 0) == WAIT_OBJECT_0) Stop();
+    if (!helper_.process && !Start()) return Result::Failed;
     const Result result = Exchange(sequence, picture);
     if (result == Result::Failed) Stop();
     return result;
 }
 
 TBitmapReaderProcess::Result TBitmapReaderProcess::Exchange(DWORD sequence, ui::TBitmap& picture) {
-    if (!WriteAll(requests_.get(), &sequence, sizeof(sequence))) return Result::Failed;
+    if (!WriteAll(helper_.input.get(), &sequence, sizeof(sequence))) return Result::Failed;
     const ULONGLONG deadline = ::GetTickCount64() + kAnswerTimeoutMs;
     Reply reply{};
-    if (!ReadAll(replies_.get(), &reply, sizeof(reply), deadline)) return Result::Failed;
+    if (!ReadAll(helper_.output.get(), &reply, sizeof(reply), deadline)) return Result::Failed;
     const auto result = static_cast<Result>(reply.result);
     if (result == Result::Read) {
         if (reply.width <= 0 || reply.height <= 0 || static_cast<long long>(reply.width) * reply.height > (1LL << 28)) {
@@ -156,7 +132,7 @@ TBitmapReaderProcess::Result TBitmapReaderProcess::Exchange(DWORD sequence, ui::
         }
         ui::TBitmap received(reply.width, reply.height);
         const size_t bytes = static_cast<size_t>(reply.width) * reply.height * 4;
-        if (!ReadAll(replies_.get(), received.Pixels(), bytes, deadline)) return Result::Failed;
+        if (!ReadAll(helper_.output.get(), received.Pixels(), bytes, deadline)) return Result::Failed;
         picture = std::move(received);
     }
     if (reply.leaving) Stop();

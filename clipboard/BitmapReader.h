@@ -14,6 +14,7 @@
 
 #include "ui/Bitmap.h"
 #include "ui/Handles.h"
+#include "ui/PipedProcess.h"
 
 namespace clipboard {
 
@@ -42,17 +43,13 @@ public:
     // The bitmap of clipboard change `sequence` (GetClipboardSequenceNumber), the clipboard
     // closed. A helper that does not answer within a few seconds is ended.
     Result Read(DWORD sequence, ui::TBitmap& picture);
-    // The helper's process id; 0 while none runs (tests).
-    DWORD HelperId() const { return process_ ? ::GetProcessId(process_.get()) : 0; }
 
 private:
     bool Start();
     void Stop();
     Result Exchange(DWORD sequence, ui::TBitmap& picture);
 
-    ui::UniqueKernelHandle process_;
-    ui::UniqueKernelHandle requests_;  // the helper's standard input
-    ui::UniqueKernelHandle replies_;   // its standard output
+    ui::TPipedProcess helper_;
 };
 
 // The helper's life: answers requests on standard input until it ends or the budget is
