@@ -7,6 +7,7 @@
 #include "clipboard/BitmapReader.h"
 #include "settings/DataPlaces.h"
 #include "ui/Application.h"
+#include "ui/FileSystem.h"
 #include "ui/Text.h"
 
 namespace {

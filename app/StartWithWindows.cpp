@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "ui/Exception.h"
+#include "ui/FileSystem.h"
 #include "ui/Registry.h"
 #include "ui/Text.h"
 

@@ -1,25 +1,19 @@
 #include "imagefile/BmpFile.h"
 
-#include <windows.h>
-
 #include <tmmintrin.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "imagefile/BmpHeaders.h"
 #include "ui/Exception.h"
-#include "ui/FileIO.h"
-#include "ui/Handles.h"
+#include "ui/FileBytes.h"
 
 namespace imagefile {
 
-using ui::SelectObjectScope;
-using ui::UniqueDC;
-
 namespace {
 
-constexpr size_t kFileHeaderSize = sizeof(BITMAPFILEHEADER);
-constexpr size_t kMasksEnd = sizeof(BITMAPINFOHEADER) + 3 * sizeof(DWORD);
+constexpr size_t kFileHeaderSize = kBmpFileHeaderSize;
 // The most rows compressed data can cover: a 4-byte delta code skips 255 rows.
 constexpr unsigned long long kMaxRowsPerCompressedByte = 64;
 
@@ -45,45 +39,46 @@ struct Layout {
     int width = 0;
     int height = 0;  // negative: rows from the top
     int bitCount = 0;
-    DWORD compression = BI_RGB;
+    uint32_t compression = kBmpRgb;
     size_t tableEntries = 0;
-    size_t tableEntrySize = sizeof(RGBQUAD);
+    size_t tableEntrySize = sizeof(BmpColour);
     size_t infoEnd = 0;  // end of the header, masks and colour table in the file
     size_t headerSize = 0;
 };
 
 Layout ReadLayout(Bytes file, const std::wstring& name) {
-    if (file.size < kFileHeaderSize + sizeof(BITMAPCOREHEADER)) NotABitmap(name);
-    if (ReadAt<WORD>(file, 0) != 0x4D42) NotABitmap(name);  // "BM"
-    auto headerSize = static_cast<size_t>(ReadAt<DWORD>(file, kFileHeaderSize));
+    if (file.size < kFileHeaderSize + sizeof(BmpCoreHeader)) NotABitmap(name);
+    if (ReadAt<uint16_t>(file, 0) != kBmpSignature) NotABitmap(name);
+    auto headerSize = static_cast<size_t>(ReadAt<uint32_t>(file, kFileHeaderSize));
     Layout layout;
     size_t masks = 0;
-    if (headerSize == sizeof(BITMAPCOREHEADER)) {
-        auto core = ReadAt<BITMAPCOREHEADER>(file, kFileHeaderSize);
-        layout.width = core.bcWidth;
-        layout.height = core.bcHeight;
-        layout.bitCount = core.bcBitCount;
-        layout.tableEntrySize = sizeof(RGBTRIPLE);
-        if (core.bcPlanes != 1) NotABitmap(name);
+    if (headerSize == sizeof(BmpCoreHeader)) {
+        auto core = ReadAt<BmpCoreHeader>(file, kFileHeaderSize);
+        layout.width = core.width;
+        layout.height = core.height;
+        layout.bitCount = core.bitCount;
+        layout.tableEntrySize = kBmpCoreColourSize;
+        if (core.planes != 1) NotABitmap(name);
     } else {
-        if (headerSize < sizeof(BITMAPINFOHEADER) || headerSize > 1024 || file.size < kFileHeaderSize + headerSize)
+        if (headerSize < sizeof(BmpInfoHeader) || headerSize > 1024 || file.size < kFileHeaderSize + headerSize)
             NotABitmap(name);
-        auto info = ReadAt<BITMAPINFOHEADER>(file, kFileHeaderSize);
-        layout.width = info.biWidth;
-        layout.height = info.biHeight;
-        layout.bitCount = info.biBitCount;
-        layout.compression = info.biCompression;
-        layout.tableEntries = info.biClrUsed;
-        if (info.biPlanes != 1) NotABitmap(name);
+        auto info = ReadAt<BmpInfoHeader>(file, kFileHeaderSize);
+        layout.width = info.width;
+        layout.height = info.height;
+        layout.bitCount = info.bitCount;
+        layout.compression = info.compression;
+        layout.tableEntries = info.clrUsed;
+        if (info.planes != 1) NotABitmap(name);
         // The three masks follow the fields of a plain info header, inside the header when
         // it is long enough (52 bytes and more), after it otherwise.
-        if (layout.compression == BI_BITFIELDS && headerSize < kMasksEnd) masks = kMasksEnd - headerSize;
+        if (layout.compression == kBmpBitFields && headerSize < kBmpHeaderWithMasks)
+            masks = kBmpHeaderWithMasks - headerSize;
     }
     bool knownDepth = layout.bitCount == 1 || layout.bitCount == 4 || layout.bitCount == 8 || layout.bitCount == 16 ||
                       layout.bitCount == 24 || layout.bitCount == 32;
-    bool knownCompression = layout.compression == BI_RGB || (layout.compression == BI_RLE8 && layout.bitCount == 8) ||
-                            (layout.compression == BI_RLE4 && layout.bitCount == 4) ||
-                            (layout.compression == BI_BITFIELDS && (layout.bitCount == 16 || layout.bitCount == 32));
+    bool knownCompression = layout.compression == kBmpRgb || (layout.compression == kBmpRle8 && layout.bitCount == 8) ||
+                            (layout.compression == kBmpRle4 && layout.bitCount == 4) ||
+                            (layout.compression == kBmpBitFields && (layout.bitCount == 16 || layout.bitCount == 32));
     if (!knownDepth || !knownCompression || layout.width <= 0 || layout.height == 0 || layout.height == INT32_MIN)
         NotABitmap(name);
     size_t fullTable = layout.bitCount <= 8 ? size_t{1} << layout.bitCount : 0;
@@ -94,15 +89,14 @@ Layout ReadLayout(Bytes file, const std::wstring& name) {
     return layout;
 }
 
-bool IsCompressed(const Layout& layout) { return layout.compression == BI_RLE8 || layout.compression == BI_RLE4; }
+bool IsCompressed(const Layout& layout) { return layout.compression == kBmpRle8 || layout.compression == kBmpRle4; }
 
-// Rows are padded to whole 32-bit words.
-size_t RowBytes(const Layout& layout) { return (static_cast<size_t>(layout.width) * layout.bitCount + 31) / 32 * 4; }
+size_t RowBytes(const Layout& layout) { return BmpRowBytes(layout.width, layout.bitCount); }
 
 // The common files, plain rows of 24 or 32 bits, go straight into the picture; the
 // platform's drawing of them costs more than reading the file.
 bool IsPlainDirect(const Layout& layout) {
-    return layout.headerSize >= sizeof(BITMAPINFOHEADER) && layout.compression == BI_RGB &&
+    return layout.headerSize >= sizeof(BmpInfoHeader) && layout.compression == kBmpRgb &&
            (layout.bitCount == 24 || layout.bitCount == 32);
 }
 
@@ -143,8 +137,8 @@ void CopyDirectRows(const uint8_t* in, const Layout& layout, int firstFileRow, i
 // Where the rows start, checked against the file: the data must hold every row the
 // header claims (or, compressed, could at most cover).
 size_t CheckedRowsOffset(Bytes head, uint64_t fileSize, const Layout& layout, const std::wstring& name) {
-    auto offBits = static_cast<size_t>(ReadAt<DWORD>(head, 10));
-    if (offBits < kFileHeaderSize + sizeof(BITMAPCOREHEADER) || offBits >= fileSize) NotABitmap(name);
+    auto offBits = static_cast<size_t>(ReadAt<uint32_t>(head, kBmpRowsOffsetAt));
+    if (offBits < kFileHeaderSize + sizeof(BmpCoreHeader) || offBits >= fileSize) NotABitmap(name);
     const uint64_t available = fileSize - offBits;
     const uint64_t rows = layout.height < 0 ? -static_cast<int64_t>(layout.height) : layout.height;
     if (IsCompressed(layout)) {
@@ -162,7 +156,7 @@ size_t CheckedRowsOffset(Bytes head, uint64_t fileSize, const Layout& layout, co
 // code keep what they drew.
 bool RleStaysInPicture(const uint8_t* data, size_t size, const Layout& layout) {
     const unsigned width = static_cast<unsigned>(layout.width), height = static_cast<unsigned>(layout.height);
-    const bool fourBits = layout.compression == BI_RLE4;
+    const bool fourBits = layout.compression == kBmpRle4;
     unsigned x = 0, y = 0;
     auto drawsInside = [&](unsigned count) { return y < height && count <= width - x; };
     for (size_t at = 0; size - at >= 2;) {
@@ -223,20 +217,17 @@ TBitmap DecodeBmp(const uint8_t* data, size_t size, const std::wstring& name) {
         CopyDirectRows(file.data + offBits, layout, 0, rows, picture);
         return picture;
     }
-    // The headers go to the platform as they stand in the file, the size of the
-    // compressed data bounded by what the file holds.
+    // The headers go to the platform as they stand in the file, bounded by what the file
+    // holds: the size of compressed data, and a colour table of only the entries that
+    // ReadLayout found in the file (the platform would read as many as the count says).
     std::vector<uint8_t> info(file.data + kFileHeaderSize, file.data + layout.infoEnd);
-    if (IsCompressed(layout)) {
-        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
-        header->biSizeImage = static_cast<DWORD>(available);
+    if (layout.headerSize >= sizeof(BmpInfoHeader)) {
+        BmpInfoHeader header = ReadAt<BmpInfoHeader>({info.data(), info.size()}, 0);
+        header.clrUsed = static_cast<uint32_t>(layout.tableEntries);
+        if (IsCompressed(layout)) header.sizeImage = static_cast<uint32_t>(available);
+        std::memcpy(info.data(), &header, sizeof(header));
     }
-    UniqueDC dc(::CreateCompatibleDC(nullptr));
-    SelectObjectScope select(dc.get(), picture.Handle());
-    int drawn = ::SetDIBitsToDevice(dc.get(), 0, 0, static_cast<DWORD>(layout.width), static_cast<DWORD>(rows), 0, 0, 0,
-                                    static_cast<UINT>(rows), file.data + offBits,
-                                    reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
-    ::GdiFlush();
-    if (drawn <= 0) NotABitmap(name);
+    if (!ui::DrawDibRows(picture, info.data(), file.data + offBits)) NotABitmap(name);
     return picture;
 }
 

@@ -11,7 +11,7 @@
 #include <jerror.h>
 
 #include "ui/Exception.h"
-#include "ui/FileIO.h"
+#include "ui/FileBytes.h"
 
 namespace imagefile {
 

@@ -10,13 +10,15 @@ namespace imagefile {
 ImageType TypeOfName(const std::wstring& name) {
     if (name.size() < 3) return ImageType::Bmp;
     std::wstring last = name.substr(name.size() - 3);
-    ::CharUpperBuffW(last.data(), static_cast<DWORD>(last.size()));
+    // Only Latin letters make the names matched, so Latin case is all there is to fold.
+    for (wchar_t& c : last)
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
     if (last == L"JPG") return ImageType::Jpeg;
     if (last == L"PNG") return ImageType::Png;
     return ImageType::Bmp;
 }
 
-TBitmap LoadPictureFile(const std::wstring& name, COLORREF background) {
+TBitmap LoadPictureFile(const std::wstring& name, TColour background) {
     switch (TypeOfName(name)) {
         case ImageType::Jpeg:
             try {

@@ -2,8 +2,6 @@
 // Loading a picture file as the program shows and prints them: the reader goes by the
 // name's last three characters (any case), "JPG" JPEG, "PNG" PNG, anything else a Windows
 // bitmap file.
-#include <windows.h>
-
 #include <string>
 
 #include "imagefile/ImageFile.h"
@@ -15,6 +13,6 @@ enum class ImageType { Bmp, Jpeg, Png };
 ImageType TypeOfName(const std::wstring& name);
 // Throws ui::Exception naming the file when it cannot be read as what its name says.
 // Transparent pixels show `background`.
-TBitmap LoadPictureFile(const std::wstring& name, COLORREF background);
+TBitmap LoadPictureFile(const std::wstring& name, TColour background);
 
 }  // namespace imagefile

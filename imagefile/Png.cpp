@@ -10,7 +10,7 @@
 #include <libdeflate.h>
 #include <spng.h>
 
-#include "ui/FileIO.h"
+#include "ui/FileBytes.h"
 
 namespace imagefile {
 
@@ -286,8 +286,8 @@ uint64_t LeastImageBytes(const spng_ihdr& ihdr) {
 }
 
 // RGBA from the decoder, in place, to BGRX over the background.
-void BlendOver(uint32_t* pixels, size_t count, COLORREF background) {
-    const uint32_t br = GetRValue(background), bg = GetGValue(background), bb = GetBValue(background);
+void BlendOver(uint32_t* pixels, size_t count, TColour background) {
+    const uint32_t br = background & 0xFF, bg = background >> 8 & 0xFF, bb = background >> 16 & 0xFF;
     auto* bytes = reinterpret_cast<uint8_t*>(pixels);
     for (size_t i = 0; i < count; ++i, bytes += 4) {
         uint32_t r = bytes[0], g = bytes[1], b = bytes[2], a = bytes[3];
@@ -382,7 +382,7 @@ bool PngMayBeTransparent(const uint8_t* data, size_t size) {
     return found && IsType(data + found->at + 4, "tRNS");
 }
 
-TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, COLORREF background) {
+TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, TColour background) {
     if (!HasPngSignature(data, size)) NotAPng(name, 0);
     UniqueContext context(spng_ctx_new(0));
     if (!context) NotAPng(name, SPNG_EMEM);
@@ -418,7 +418,7 @@ TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, CO
     return picture;
 }
 
-TBitmap ReadPngFile(const std::wstring& path, COLORREF background) {
+TBitmap ReadPngFile(const std::wstring& path, TColour background) {
     std::vector<uint8_t> file = ui::ReadWholeFile(path);
     return DecodePng(file.data(), file.size(), path, background);
 }

@@ -8,8 +8,6 @@
 // checks every CRC, bounds what it inflates by what the header states, and turns every
 // depth, palette, transparency and interlacing into 8-bit RGBA; image data too short for the
 // picture they claim and a wrong CRC on the last image data chunk are refused beforehand.
-#include <windows.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,8 +47,8 @@ bool PngMayBeTransparent(const uint8_t* data, size_t size);
 // The first image of the file (the still image of an animated one), its transparent
 // pixels drawn over `background`. Throws ui::Exception naming `name` when the data are not
 // a PNG image it can show.
-TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, COLORREF background);
-TBitmap ReadPngFile(const std::wstring& path, COLORREF background);
+TBitmap DecodePng(const uint8_t* data, size_t size, const std::wstring& name, TColour background);
+TBitmap ReadPngFile(const std::wstring& path, TColour background);
 // `shown` is the picture of the PNG file `png` (or of no file, when `png` is empty) as the
 // screen shows it: the same picture over kPaperWhite, for files and paper. Decoded again into
 // `overPaper` only when the file can hold transparent pixels; `shown` itself otherwise.

@@ -6,6 +6,7 @@
 #include "imagefile/PictureFile.h"
 #include "printing/PrintLayout.h"
 #include "ui/FileIO.h"
+#include "ui/FileSystem.h"
 #include "ui/FilterChoices.h"
 #include "ui/Folders.h"
 #include "ui/Handles.h"

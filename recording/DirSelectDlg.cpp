@@ -4,6 +4,7 @@
 
 #include "ui/Application.h"
 #include "ui/FileIO.h"
+#include "ui/FileSystem.h"
 #include "ui/Folders.h"
 #include "ui/Text.h"
 

@@ -174,7 +174,7 @@ ui::UniqueIcon CreateMainIcon(int size) {
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
             if (seeThrough(x, y)) picture.Pixels()[static_cast<size_t>(y) * size + x] = 0;
-    ui::UniqueBitmap color = picture.CreateDeviceBitmap();
+    ui::UniqueBitmap color = ui::CreateDeviceBitmap(picture);
     ICONINFO info{TRUE, 0, 0, mask.get(), color.get()};
     return ui::UniqueIcon(::CreateIconIndirect(&info));
 }

@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "ui/Exception.h"
+#include "ui/FileSystem.h"
 #include "ui/Folders.h"
 #include "ui/Handles.h"
 #include "ui/Registry.h"

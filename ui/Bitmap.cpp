@@ -1,7 +1,5 @@
 #include "ui/Bitmap.h"
 
-#include <cstring>
-
 #include "ui/Exception.h"
 
 namespace ui {
@@ -17,36 +15,7 @@ BITMAPINFO TopDownInfo32(int width, int height) {
     return info;
 }
 
-Exception ImageMemoryError(int width, int height) {
-    return Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
-                     L") のメモリを確保できません");
-}
-
-void CheckFilePictureSize(long long width, long long height) {
-    if (width * height <= kMaxFilePixels) return;
-    throw Exception(L"画像 (" + std::to_wstring(width) + L" x " + std::to_wstring(height) +
-                    L") は大きすぎて表示できません");
-}
-
-TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
-
-void TBitmap::SetSize(int width, int height) {
-    bitmap_.reset();
-    bits_ = nullptr;
-    width_ = height_ = 0;
-    if (width <= 0 || height <= 0) return;
-    // Far beyond any screen or camera; a header that claims more is not worth the memory.
-    constexpr long long kMaxPixels = 1LL << 28;
-    if (static_cast<long long>(width) * height > kMaxPixels) throw ImageMemoryError(width, height);
-    BITMAPINFO info = TopDownInfo32(width, height);
-    void* bits = nullptr;
-    UniqueBitmap dib(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!dib) throw ImageMemoryError(width, height);
-    bitmap_ = std::move(dib);
-    bits_ = static_cast<uint32_t*>(bits);
-    width_ = width;
-    height_ = height;
-}
+HBITMAP TBitmap::Handle() const { return static_cast<HBITMAP>(memory_.get()); }
 
 void TBitmap::Assign(HBITMAP source, HPALETTE palette) {
     BITMAP info{};
@@ -64,17 +33,11 @@ void TBitmap::Assign(HBITMAP source, HPALETTE palette) {
     *this = std::move(copy);
 }
 
-void TBitmap::Assign(const TBitmap& source) {
-    TBitmap copy(source.width_, source.height_);
-    if (!copy.Empty()) std::memcpy(copy.bits_, source.bits_, static_cast<size_t>(copy.width_) * copy.height_ * 4);
-    *this = std::move(copy);
-}
-
 void TBitmap::CopyFrom(HDC source, int x, int y, int width, int height) {
     SetSize(width, height);
     if (Empty()) return;
     UniqueDC dc(::CreateCompatibleDC(source));
-    SelectObjectScope select(dc.get(), bitmap_.get());
+    SelectObjectScope select(dc.get(), Handle());
     ::BitBlt(dc.get(), 0, 0, width, height, source, x, y, SRCCOPY | CAPTUREBLT);
 }
 
@@ -92,23 +55,23 @@ void TBitmap::StretchDraw(HDC dc, const RECT& target) const {
                     height_, bits_, &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
-UniqueBitmap TBitmap::CreateDeviceBitmap() const {
-    WindowDC screen(nullptr);
-    UniqueBitmap ddb(::CreateCompatibleBitmap(screen.get(), width_, height_));
-    if (!ddb) throw Exception(L"ビットマップを作成できません");
-    BITMAPINFO info = TopDownInfo32(width_, height_);
-    ::SetDIBits(screen.get(), ddb.get(), 0, height_, bits_, &info, DIB_RGB_COLORS);
-    return ddb;
+bool DrawDibRows(TBitmap& picture, const uint8_t* info, const uint8_t* rows) {
+    UniqueDC dc(::CreateCompatibleDC(nullptr));
+    SelectObjectScope select(dc.get(), picture.Handle());
+    const auto width = static_cast<DWORD>(picture.Width()), height = static_cast<DWORD>(picture.Height());
+    int drawn = ::SetDIBitsToDevice(dc.get(), 0, 0, width, height, 0, 0, 0, height, rows,
+                                    reinterpret_cast<const BITMAPINFO*>(info), DIB_RGB_COLORS);
+    ::GdiFlush();
+    return drawn > 0;
 }
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-        }
-    }
-    return true;
+UniqueBitmap CreateDeviceBitmap(const TBitmap& picture) {
+    WindowDC screen(nullptr);
+    UniqueBitmap ddb(::CreateCompatibleBitmap(screen.get(), picture.Width(), picture.Height()));
+    if (!ddb) throw Exception(L"ビットマップを作成できません");
+    BITMAPINFO info = TopDownInfo32(picture.Width(), picture.Height());
+    ::SetDIBits(screen.get(), ddb.get(), 0, picture.Height(), picture.Pixels(), &info, DIB_RGB_COLORS);
+    return ddb;
 }
 
 }  // namespace ui

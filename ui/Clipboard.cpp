@@ -110,7 +110,7 @@ void TClipboard::GetBitmap(TBitmap& picture) {
     picture.Assign(bitmap, palette);
 }
 
-void TClipboard::SetBitmap(const TBitmap& picture) { SetBitmapHandle(picture.CreateDeviceBitmap()); }
+void TClipboard::SetBitmap(const TBitmap& picture) { SetBitmapHandle(CreateDeviceBitmap(picture)); }
 
 void TClipboard::SetBitmapHandle(UniqueBitmap bitmap) {
     ClipboardScope scope;

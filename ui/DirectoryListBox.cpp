@@ -5,6 +5,7 @@
 #include "ui/DriveComboBox.h"
 #include "ui/Exception.h"
 #include "ui/FileListBox.h"
+#include "ui/FileSystem.h"
 #include "ui/Folders.h"
 #include "ui/IconItems.h"
 #include "ui/Text.h"

@@ -3,6 +3,7 @@
 #include <winnetwk.h>
 
 #include "ui/DirectoryListBox.h"
+#include "ui/FileSystem.h"
 #include "ui/Folders.h"
 #include "ui/IconItems.h"
 #include "ui/Text.h"

@@ -48,10 +48,12 @@ std::wstring FailureDetails(const FileError& error) {
     return text;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path) { return TFileReader(path).ReadAll(); }
+void TFileReader::Close::operator()(void* file) const { ::CloseHandle(file); }
 
-TFileReader::TFileReader(const std::wstring& path) : path_(path), file_(OpenFileForReading(path)) {
-    if (!file_) ThrowFileError(L"ファイルを開けません", path, ::GetLastError());
+TFileReader::TFileReader(const std::wstring& path) : path_(path) {
+    HANDLE file = OpenFileForReading(path);
+    if (file == INVALID_HANDLE_VALUE) ThrowFileError(L"ファイルを開けません", path, ::GetLastError());
+    file_.reset(file);
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file_.get(), &size)) ThrowFileError(L"ファイルを読めません", path, ::GetLastError());
     size_ = static_cast<uint64_t>(size.QuadPart);
@@ -68,14 +70,6 @@ void TFileReader::Read(void* data, size_t size) {
         at += read;
         size -= read;
     }
-}
-
-std::vector<uint8_t> TFileReader::ReadAll() {
-    if (size_ > kMaxTransfer) throw Exception(L"ファイルが大きすぎます (" + path_ + L")");
-    Seek(0);
-    std::vector<uint8_t> data(static_cast<size_t>(size_));
-    Read(data.data(), data.size());
-    return data;
 }
 
 void TFileReader::Seek(uint64_t offset) {

@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and writes through Win32, with errors as exceptions naming the file.
+// File reads and writes through Win32, with errors as exceptions naming the file.
 #include <windows.h>
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/Exception.h"
+#include "ui/FileBytes.h"
 #include "ui/Handles.h"
 
 namespace ui {
@@ -37,27 +38,6 @@ private:
 // Lines to add to a message about a failed save: the system's reason and, when the new
 // file was kept beside the old one, where it is.
 std::wstring FailureDetails(const FileError& error);
-
-std::vector<uint8_t> ReadWholeFile(const std::wstring& path);
-void WriteWholeFile(const std::wstring& path, const void* data, size_t size);
-
-// Reads a file front to back in the pieces the caller asks for. A read error or a file
-// shorter than asked for throws, naming the file.
-class TFileReader {
-public:
-    explicit TFileReader(const std::wstring& path);
-
-    uint64_t Size() const { return size_; }
-    void Read(void* data, size_t size);
-    // The whole file, from its start; too large a file throws.
-    std::vector<uint8_t> ReadAll();
-    void Seek(uint64_t offset);
-
-private:
-    std::wstring path_;
-    UniqueFile file_;
-    uint64_t size_ = 0;
-};
 
 // Creates (or replaces) a file and writes it in large blocks. A writer that is destroyed
 // before Commit() deletes its file, so a failed save never leaves half a file behind.

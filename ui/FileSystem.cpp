@@ -136,4 +136,14 @@ std::wstring SystemErrorText(DWORD code) {
     return result;
 }
 
+std::wstring ExpandFileName(std::wstring_view path) {
+    std::wstring in(path);
+    DWORD n = ::GetFullPathNameW(in.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return in;
+    std::wstring out(n, L'\0');
+    n = ::GetFullPathNameW(in.c_str(), n, out.data(), nullptr);
+    out.resize(n);
+    return out;
+}
+
 }  // namespace ui

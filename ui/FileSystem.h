@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -27,6 +28,9 @@ struct FileSystemHooks {
     std::function<void(DWORD milliseconds)> sleep;
 };
 void SetFileSystemHooks(FileSystemHooks hooks);
+
+// The full path of a relative one, against the current folder.
+std::wstring ExpandFileName(std::wstring_view path);
 
 // The path as the platform must be given it: unchanged while it is short, otherwise made
 // absolute in the "\\?\" (or "\\?\UNC\") form, which lifts the limit.

@@ -99,7 +99,7 @@ void TBitBtn::SetGlyph(const TBitmap& normal, const TBitmap& disabled) {
     // One picture per button state: normal, hot, pressed, disabled, default, stylus hot.
     for (int state = 0; state < 6; ++state) {
         const TBitmap& glyph = state == 3 ? disabled : normal;
-        UniqueBitmap copy = glyph.CreateDeviceBitmap();
+        UniqueBitmap copy = CreateDeviceBitmap(glyph);
         ::ImageList_AddMasked(images_.get(), copy.get(), RGB(255, 0, 255));
     }
     BUTTON_IMAGELIST list{};

@@ -1,42 +1,14 @@
 #include "ui/Text.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cwctype>
 
+#include "ui/SystemText.h"
+
 namespace ui {
 
 namespace {
-
-std::string FromWide(UINT codePage, std::wstring_view text) {
-    if (text.empty()) return {};
-    int n =
-        ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring ToWide(UINT codePage, std::string_view bytes) {
-    if (bytes.empty()) return {};
-    int n = ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(), n);
-    return out;
-}
-
-// The text when every byte belongs to a character of the code page; nothing otherwise.
-std::optional<std::wstring> ToWideStrictly(UINT codePage, std::string_view bytes) {
-    if (bytes.empty()) return std::wstring();
-    const int size = static_cast<int>(bytes.size());
-    int n = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
-    if (n == 0) return std::nullopt;
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, out.data(), n);
-    return out;
-}
 
 bool IsAscii(std::string_view bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
@@ -47,19 +19,14 @@ bool FitsTwoByteUtf8(std::wstring_view text) {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x800; });
 }
 
-bool IsDoubleByteCodePage() {
-    CPINFO info;
-    return ::GetCPInfo(CP_ACP, &info) && info.MaxCharSize == 2;
-}
-
 // A file without a byte-order mark: UTF-8 or ANSI, as TextEncoding says.
 std::wstring DecodeUnmarked(std::string_view bytes, TextEncoding& encoding) {
     encoding = TextEncoding::Ansi;
-    if (IsAscii(bytes)) return ToWide(CP_ACP, bytes);
-    std::optional<std::wstring> utf8 = ToWideStrictly(CP_UTF8, bytes);
-    if (!utf8) return ToWide(CP_ACP, bytes);
-    if (FitsTwoByteUtf8(*utf8) && IsDoubleByteCodePage()) {
-        if (auto ansi = ToWideStrictly(CP_ACP, bytes)) return std::move(*ansi);
+    if (IsAscii(bytes)) return ToWide(CodePage::Ansi, bytes);
+    std::optional<std::wstring> utf8 = ToWideStrictly(CodePage::Utf8, bytes);
+    if (!utf8) return ToWide(CodePage::Ansi, bytes);
+    if (FitsTwoByteUtf8(*utf8) && AnsiIsDoubleByte()) {
+        if (auto ansi = ToWideStrictly(CodePage::Ansi, bytes)) return std::move(*ansi);
     }
     encoding = TextEncoding::Utf8Unmarked;
     return std::move(*utf8);
@@ -105,9 +72,9 @@ std::string ToUtf16(std::wstring_view text, bool bigEndian) {
 
 }  // namespace
 
-std::string ToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
+std::string ToAnsi(std::wstring_view text) { return FromWide(CodePage::Ansi, text); }
 
-std::wstring FromAnsi(std::string_view bytes) { return ToWide(CP_ACP, bytes); }
+std::wstring FromAnsi(std::string_view bytes) { return ToWide(CodePage::Ansi, bytes); }
 
 std::wstring DecodeFileText(std::string_view bytes, TextEncoding* encoding) {
     TextEncoding found = TextEncoding::Ansi;
@@ -119,7 +86,7 @@ std::wstring DecodeFileText(std::string_view bytes, TextEncoding* encoding) {
     } else {
         found = mark->encoding;
         bytes.remove_prefix(mark->bytes.size());
-        text = found == TextEncoding::Utf8 ? ToWide(CP_UTF8, bytes) : FromUtf16(bytes, found == TextEncoding::Utf16BE);
+        text = found == TextEncoding::Utf8 ? ToWide(CodePage::Utf8, bytes) : FromUtf16(bytes, found == TextEncoding::Utf16BE);
     }
     if (encoding) *encoding = found;
     return text;
@@ -129,7 +96,7 @@ std::string EncodeFileText(std::wstring_view text, TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Utf8:
         case TextEncoding::Utf8Unmarked:
-            return std::string(MarkOf(encoding)) + FromWide(CP_UTF8, text);
+            return std::string(MarkOf(encoding)) + FromWide(CodePage::Utf8, text);
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE:
             return std::string(MarkOf(encoding)) + ToUtf16(text, encoding == TextEncoding::Utf16BE);
@@ -218,16 +185,6 @@ std::wstring ExtractFilePath(std::wstring_view path) {
 std::wstring ExtractFileName(std::wstring_view path) {
     size_t sep = path.find_last_of(L"\\/:");
     return std::wstring(sep == std::wstring_view::npos ? path : path.substr(sep + 1));
-}
-
-std::wstring ExpandFileName(std::wstring_view path) {
-    std::wstring in(path);
-    DWORD n = ::GetFullPathNameW(in.c_str(), 0, nullptr, nullptr);
-    if (n == 0) return in;
-    std::wstring out(n, L'\0');
-    n = ::GetFullPathNameW(in.c_str(), n, out.data(), nullptr);
-    out.resize(n);
-    return out;
 }
 
 std::wstring IncludeTrailingBackslash(std::wstring_view path) {

@@ -44,7 +44,6 @@ std::optional<int> ParseInteger(std::wstring_view text);
 std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 std::wstring ExtractFilePath(std::wstring_view path);  // folder part, keeps the trailing '\'
 std::wstring ExtractFileName(std::wstring_view path);
-std::wstring ExpandFileName(std::wstring_view path);
 // The path with one '\' at its end: added when it has none.
 std::wstring IncludeTrailingBackslash(std::wstring_view path);
 

@@ -8,24 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
+
 namespace testsupport {
 
-// A fresh folder under the temporary folder, removed with everything in it at scope end.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::wstring& Path() const { return path_; }  // ends with '\'
-    std::wstring operator/(const std::wstring& name) const { return path_ + name; }
-
-private:
-    std::wstring path_;
-};
-
-std::string ReadFileBytes(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
 // The names in the folder (which ends in '\'), sorted, without "." and "..".
 std::vector<std::wstring> FilesIn(const std::wstring& folder);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "imagefile/Jpeg.h"
-#include "support/TestSupport.h"
+#include "support/TestFiles.h"
 #include "support/JpegFixtures.h"
 #include "ui/Exception.h"
 

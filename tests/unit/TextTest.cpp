@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
+#include "ui/SystemText.h"
 #include "ui/Text.h"
 
 TEST(ParseInteger, AcceptsDecimalAndTheThreeHexPrefixes) {
@@ -40,7 +39,7 @@ TEST(FileNames, ExtensionAndFolderParts) {
 }
 
 TEST(AnsiText, JapaneseRoundTripsThroughCodePage932) {
-    if (::GetACP() != 932) GTEST_SKIP() << "the system code page is not 932";
+    if (ui::AnsiCodePage() != 932) GTEST_SKIP() << "the system code page is not 932";
     std::wstring text = L"ｸﾘｯﾌﾟﾎﾞｰﾄﾞ 履歴";
     std::string ansi = ui::ToAnsi(text);
     EXPECT_EQ(ansi.size(), 15u);  // half-width kana take one byte, kanji two
