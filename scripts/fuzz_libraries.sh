@@ -4,8 +4,8 @@
 # $VANTOREL_BUILD/fuzz/deps, one folder each as in $VANTOREL_DEPS: the image decoders are
 # fuzzed and unit-tested natively against the very versions the Windows build links.
 #   fuzz_libraries.sh   installs what it needs and builds (as root)
-# Sourced, it only defines FUZZ_DEPS, FUZZ_CC, FUZZ_CXX, FUZZ_LIBRARY_FLAGS and
-# build_fuzz_libraries.
+# Sourced, it only defines FUZZ_DEPS, FUZZ_CC, FUZZ_CXX, FUZZ_LIBRARY_FLAGS, FUZZ_PACKAGES
+# (what building needs, for install_packages) and build_fuzz_libraries.
 # A library is built again when the version of its sources changes: that of the Windows build
 # in $VANTOREL_DEPS, or, with no Windows build, the newest Debian lists.
 set -euo pipefail
