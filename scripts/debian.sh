@@ -30,25 +30,28 @@ ensure_deb_src() {
 }
 
 # Fetches a source package into a folder of its own under PARENT and prints the folder of
-# its sources. The mirror may not yet hold the newest version the package lists name (a
-# fresh security update): then the other versions they name are tried, newest first.
-#   fetch_source PACKAGE PARENT
+# its sources: the VERSION given, else the newest. The mirror may not yet hold the newest
+# version the package lists name (a fresh security update): then the other versions they
+# name are tried, newest first.
+#   fetch_source PACKAGE PARENT [VERSION]
 fetch_source() {
-  local package=$1 src=$2/$1 log_file=$LOGS/$1-source.log
+  local package=$1 src=$2/$1 version=${3:-} log_file=$LOGS/$1-source.log
   ensure_deb_src
-  log "fetching the $package sources"
+  log "fetching the $package ${version:+$version }sources"
   rm -rf "$src" && mkdir -p "$src" "$LOGS"
-  if ! (cd "$src" && apt-get source -q "$package") >"$log_file" 2>&1; then
-    local version
-    for version in $(apt-cache showsrc "$package" | awk '/^Version:/ {print $2}' | sort -ruV); do
-      rm -rf "${src:?}"/* && (cd "$src" && apt-get source -q "$package=$version") >>"$log_file" 2>&1 && break
+  if [ -n "$version" ]; then
+    (cd "$src" && apt-get source -q "$package=$version") >"$log_file" 2>&1 || true
+  elif ! (cd "$src" && apt-get source -q "$package") >"$log_file" 2>&1; then
+    local listed
+    for listed in $(apt-cache showsrc "$package" | awk '/^Version:/ {print $2}' | sort -ruV); do
+      rm -rf "${src:?}"/* && (cd "$src" && apt-get source -q "$package=$listed") >>"$log_file" 2>&1 && break
     done
   fi
   local dir
   dir=$(find "$src" -mindepth 1 -maxdepth 1 -type d | head -n 1)
   if [ -z "$dir" ]; then
     cat "$log_file" >&2
-    log "failed: no sources of $package"
+    log "failed: no sources of $package${version:+ $version}"
     return 1
   fi
   echo "$dir"

@@ -10,35 +10,13 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/debian.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/library_builders.sh"
 
-TOOLCHAIN_FILE=$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake
-# The files of each source package that hold the notices its licence asks to be shipped.
-declare -A LICENCE_FILES=(
-  [libjpeg-turbo]="LICENSE.md README.ijg" [zlib]=LICENSE [libspng]=LICENSE [libdeflate]=COPYING
-  [libpng1.6]=LICENSE
-)
-
-newest_source_version() {
-  ensure_deb_src
-  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -V | tail -n 1
-}
-
-# What a library was built from: its source package and version, the newest version Debian
-# listed then, and the SHA-256 of each file of the package; and its licence files.
-#   record_source PACKAGE SOURCE-FOLDER PREFIX LISTED
-record_source() {
-  local package=$1 dir=$2 prefix=$3 listed=$4 file
-  mkdir -p "$prefix/licences"
-  {
-    echo "package: $package"
-    echo "version: $(cd "$dir" && dpkg-parsechangelog -S Version)"
-    echo "listed: $listed"
-    (cd "$(dirname "$dir")" && sha256sum -- *.dsc *.tar.*) | sed 's/^/sha256: /'
-  } >"$prefix/source.txt"
-  for file in ${LICENCE_FILES[$package]}; do
-    cp "$dir/$file" "$prefix/licences/"
-  done
-}
+LIBRARY_ROOT=$VANTOREL_DEPS
+TARGET_NAME="Windows x64"
+CMAKE_TARGET_ARGS=(-DCMAKE_TOOLCHAIN_FILE="$VANTOREL_ROOT/scripts/cmake/mingw-w64-x86_64.cmake")
+MAKE_TARGET_VARS=(CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar RANLIB=x86_64-w64-mingw32-ranlib)
+LIBDEFLATE_STATIC=libdeflatestatic.lib
 
 # Builds a library into $VANTOREL_DEPS/NAME unless its PRODUCT (a path in that folder) is
 # there, built from the newest sources listed: fetches the Debian source PACKAGE, then runs
@@ -47,58 +25,14 @@ record_source() {
 build_library() {
   local name=$1 package=$2 product=$3 builder=$4
   shift 4
-  local prefix=$VANTOREL_DEPS/$name listed dir
+  local prefix=$VANTOREL_DEPS/$name listed
   listed=$(newest_source_version "$package")
   # With no list to compare with (no network, say), what was built stays.
   if [ -f "$prefix/$product" ] && [ -f "$prefix/source.txt" ] &&
     { [ -z "$listed" ] || grep -qxF "listed: $listed" "$prefix/source.txt"; }; then
     return
   fi
-  rm -rf "$prefix"
-  dir=$(fetch_source "$package" "$VANTOREL_DEPS/src")
-  # What a library stamps into itself of its build (libjpeg-turbo: the date) comes from its
-  # sources, so that every build of one version is the same, byte for byte. A subshell:
-  # the builders change folder.
-  (
-    SOURCE_DATE_EPOCH=$(cd "$dir" && dpkg-parsechangelog -S Timestamp)
-    BUILT_ON=$(date -u -d "@$SOURCE_DATE_EPOCH" +%Y%m%d)
-    export SOURCE_DATE_EPOCH
-    quietly "building $name for Windows x64" "$LOGS/$name-build.log" "$builder" "$dir" "$prefix" "$@"
-  )
-  record_source "$package" "$dir" "$prefix" "$listed"
-}
-
-# A CMake project, configured with the extra arguments, built and installed.
-build_cmake_project() {
-  local dir=$1 prefix=$2
-  shift 2
-  local build=$dir-build
-  rm -rf "$build"
-  cmake -S "$dir" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN_FILE" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" &&
-    cmake --build "$build" -j"$(nproc)" &&
-    cmake --install "$build"
-}
-
-build_libjpeg_turbo() {
-  build_cmake_project "$@" -DBUILD="$BUILT_ON"
-}
-
-compile_zlib() {
-  local dir=$1 prefix=$2
-  cd "$dir" &&
-    CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar RANLIB=x86_64-w64-mingw32-ranlib \
-      ./configure --static --prefix="$prefix" &&
-    make -j"$(nproc)" libz.a &&
-    make install
-}
-
-compile_libdeflate() {
-  local dir=$1 prefix=$2
-  make -C "$dir" -j"$(nproc)" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar libdeflatestatic.lib &&
-    mkdir -p "$prefix/lib" "$prefix/include" &&
-    cp "$dir/libdeflatestatic.lib" "$prefix/lib/libdeflate.a" &&
-    cp "$dir/libdeflate.h" "$prefix/include/"
+  rebuild_library "$name" "$package" "$prefix" "" "$listed" "$builder" "$@"
 }
 
 # The MinGW-w64 runtime and its threads library, linked into the program from the toolchain's
@@ -192,18 +126,7 @@ notices() {
   } | sed 's/\r$//; s/$/\r/'
 }
 
-mkdir -p "$VANTOREL_DEPS"
-# JPEG files.
-build_library libjpeg-turbo libjpeg-turbo lib/libjpeg.a build_libjpeg_turbo \
-  -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON
-ZLIB_OF_DEPS=(-DZLIB_INCLUDE_DIR="$VANTOREL_DEPS/zlib/include" -DZLIB_LIBRARY="$VANTOREL_DEPS/zlib/lib/libz.a")
-# Inflating PNG data (libspng) and the reference encoder of the benchmarks (libpng).
-build_library zlib zlib lib/libz.a compile_zlib
-# Reading PNG files. Its build wants the shared library as well; we link the static one.
-build_library libspng libspng lib/libspng_static.a build_cmake_project -DBUILD_EXAMPLES=OFF "${ZLIB_OF_DEPS[@]}"
-# Compressing the PNG files we write: several times faster than zlib at the same size on
-# screen pictures (bench/bench_png.cpp).
-build_library libdeflate libdeflate lib/libdeflate.a compile_libdeflate
+build_image_libraries
 record_runtime
 built=("${PROGRAM_LIBRARIES[@]}")
 if [ "${1:-}" != --program ]; then
