@@ -56,3 +56,13 @@ fetch_source() {
   fi
   echo "$dir"
 }
+
+# The folder of a source package's sources under CACHE/src, fetched the first time; fails
+# when they cannot be fetched.
+#   cached_source PACKAGE CACHE
+cached_source() {
+  local package=$1 cache=$2 dir
+  dir=$(find "$cache/src/$package" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n 1)
+  [ -n "$dir" ] || dir=$(fetch_source "$package" "$cache/src") || return 1
+  echo "$dir"
+}

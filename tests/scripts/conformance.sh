@@ -20,13 +20,10 @@ install_packages dpkg-dev imagemagick
 
 # The folder of a package's sources, fetched the first time.
 sources_of() {
-  local package=$1 dir
-  dir=$(find "$cache/src/$package" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | head -n 1)
-  if [ -z "$dir" ] && ! dir=$(fetch_source "$package" "$cache/src"); then
-    log "no sources of $package could be fetched from Debian (is a deb-src mirror reachable?): conformance run skipped"
+  cached_source "$1" "$cache" || {
+    log "no sources of $1 could be fetched from Debian (is a deb-src mirror reachable?): conformance run skipped"
     exit $SKIP
-  fi
-  echo "$dir"
+  }
 }
 
 spng=$(sources_of libspng)

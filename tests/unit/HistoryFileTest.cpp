@@ -4,6 +4,9 @@
 
 using Lines = std::vector<std::wstring>;
 
+// 😀 in the UTF-16 units the program's texts hold, whatever the size of wchar_t.
+const std::wstring kGrinning = L"\xD83D\xDE00";
+
 TEST(HistoryFile, SplitsAtEveryKindOfLineBreak) {
     struct Case {
         std::string bytes;
@@ -21,11 +24,11 @@ TEST(HistoryFile, SplitsAtEveryKindOfLineBreak) {
         // A byte-order mark decides the encoding; a NUL character ends the text in each.
         {"\xEF\xBB\xBF"
          "caf\xC3\xA9\r\n\xF0\x9F\x98\x80\r\n",
-         {L"café", L"😀"}},
+         {L"café", kGrinning}},
         {std::string("\xFF\xFE"
                      "a\0\r\0\n\0\x3D\xD8\x00\xDE\0\0z\0",
                      16),
-         {L"a", L"😀"}},
+         {L"a", kGrinning}},
         {std::string("\xFE\xFF"
                      "\0a\0\n\x4E\x2D\0\0\0z",
                      12),

@@ -109,7 +109,7 @@ TEST(Jpeg, SavesAndLoadsTheCompressedBytes) {
     imagefile::TJpegImage jpeg = imagefile::TJpegImage::Compress(ScreenLikePicture(), false);
     jpeg.SaveToFile(dir / L"a.JPG");
     EXPECT_EQ(imagefile::TJpegImage::LoadFromFile(dir / L"a.JPG").Data(), jpeg.Data());
-    EXPECT_THROW(jpeg.SaveToFile(dir / L"missing\\a.JPG"), ui::Exception);
+    EXPECT_THROW(jpeg.SaveToFile(dir / (std::wstring(L"missing") + dir.Path().back() + L"a.JPG")), ui::Exception);
     EXPECT_THROW(imagefile::TJpegImage::LoadFromFile(dir / L"none.JPG"), ui::Exception);
 }
 
