@@ -1,5 +1,7 @@
-// The history file: what is read is written back in the form it was read in, and reading
-// that gives the same entries again, byte for byte once settled. A lone surrogate (half of a
+// The history file: what is read is written back, and reading that gives the same entries
+// again. The form may change once (a file kept in UTF-8 without a mark that would read
+// otherwise gets one; a marked file goes back to ANSI when that holds it), then stays: the
+// next write gives the same bytes. A lone surrogate (half of a
 // UTF-16 pair, which a UTF-16 file can hold) is no character: it comes back as U+FFFD, as
 // the system's own conversion to UTF-8 writes it.
 #include "FuzzSupport.h"
@@ -30,9 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      "entries hold no line break and no NUL");
         entry = WholeCharacters(entry);
     }
-    const std::string written = history::JoinLines(entries, form);
-    ui::TextEncoding writtenForm;
-    fuzz::Expect(history::SplitLines(written, &writtenForm) == entries, "the entries written read back the same");
-    fuzz::Expect(history::JoinLines(entries, writtenForm) == written, "a file written again stays as it is");
+    std::string written = history::JoinLines(entries, form);
+    for (int save = 0; save < 2; ++save) {
+        fuzz::Expect(history::SplitLines(written, &form) == entries, "the entries written read back the same");
+        written = history::JoinLines(entries, form);
+    }
+    ui::TextEncoding settled;
+    history::SplitLines(written, &settled);
+    fuzz::Expect(history::JoinLines(entries, settled) == written, "a file saved twice stays as it is");
     return 0;
 }

@@ -5,67 +5,43 @@
 #include <cstring>
 #include <vector>
 
+#include "imagefile/BmpHeaders.h"
 #include "imagefile/BmpWriterPalette.h"
+#include "imagefile/SystemPalettes.h"
 #include "ui/Exception.h"
-#include "ui/FileIO.h"
+#include "ui/FileBytes.h"
 
 namespace imagefile {
 
 namespace {
 
 struct PixelLayout {
-    WORD bitCount;
-    DWORD compression;
-    std::vector<RGBQUAD> table;  // empty for the direct-colour depths
-    std::vector<DWORD> masks;    // red, green, blue for BI_BITFIELDS
+    uint16_t bitCount;
+    uint32_t compression;
+    std::vector<BmpColour> table;  // empty for the direct-colour depths
+    std::vector<uint32_t> masks;   // red, green, blue for kBmpBitFields
 };
 
-size_t RowBytes(int width, int bitCount) { return (static_cast<size_t>(width) * bitCount + 31) / 32 * 4; }
+size_t RowBytes(int width, int bitCount) { return BmpRowBytes(width, bitCount); }
 
-RGBQUAD Quad(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
-
-std::vector<RGBQUAD> PaletteQuads(HPALETTE palette, const std::vector<int>& entries) {
-    std::vector<RGBQUAD> quads;
-    for (int index : entries) {
-        PALETTEENTRY e{};
-        ::GetPaletteEntries(palette, static_cast<UINT>(index), 1, &e);
-        quads.push_back(Quad(e.peRed, e.peGreen, e.peBlue));
-    }
-    return quads;
-}
-
-// The 16 colours of the system palette: the first and last eight of its 20 static colours.
-std::vector<RGBQUAD> SystemColours16() {
-    auto palette = static_cast<HPALETTE>(::GetStockObject(DEFAULT_PALETTE));
-    return PaletteQuads(palette, {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19});
-}
-
-std::vector<RGBQUAD> HalftoneColours() {
-    ui::WindowDC screen(nullptr);
-    ui::UniquePalette palette(::CreateHalftonePalette(screen.get()));
-    if (!palette) throw ui::Exception(L"ハーフトーンパレットを作成できません");
-    int count = ::GetPaletteEntries(palette.get(), 0, 0, nullptr);
-    std::vector<int> entries;
-    for (int i = 0; i < count && i < 256; ++i) entries.push_back(i);
-    return PaletteQuads(palette.get(), entries);
-}
+BmpColour Colour(uint8_t r, uint8_t g, uint8_t b) { return BmpColour{b, g, r, 0}; }
 
 PixelLayout LayoutOf(BmpFormat format) {
     switch (format) {
         case BmpFormat::Bits1:
-            return {1, BI_RGB, {Quad(0, 0, 0), Quad(255, 255, 255)}, {}};
+            return {1, kBmpRgb, {Colour(0, 0, 0), Colour(255, 255, 255)}, {}};
         case BmpFormat::Bits4:
-            return {4, BI_RGB, SystemColours16(), {}};
+            return {4, kBmpRgb, SystemColours16(), {}};
         case BmpFormat::Bits8:
-            return {8, BI_RGB, HalftoneColours(), {}};
+            return {8, kBmpRgb, HalftoneColours(), {}};
         case BmpFormat::Bits15:
-            return {16, BI_RGB, {}, {}};
+            return {16, kBmpRgb, {}, {}};
         case BmpFormat::Bits16:
-            return {16, BI_BITFIELDS, {}, {0xF800, 0x07E0, 0x001F}};
+            return {16, kBmpBitFields, {}, {0xF800, 0x07E0, 0x001F}};
         case BmpFormat::Bits24:
-            return {24, BI_RGB, {}, {}};
+            return {24, kBmpRgb, {}, {}};
         case BmpFormat::Bits32:
-            return {32, BI_RGB, {}, {}};
+            return {32, kBmpRgb, {}, {}};
     }
     throw ui::Exception(L"不明なビットマップ形式です");
 }
@@ -73,34 +49,37 @@ PixelLayout LayoutOf(BmpFormat format) {
 // The file header, the info header, the masks and the colour table, in file order.
 std::vector<uint8_t> Headers(int width, int height, const PixelLayout& layout) {
     if (width <= 0 || height <= 0) throw ui::Exception(L"空の画像は保存できません");
-    uint64_t headerBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + layout.masks.size() * sizeof(DWORD) +
-                           layout.table.size() * sizeof(RGBQUAD);
+    uint64_t headerBytes = kBmpFileHeaderSize + sizeof(BmpInfoHeader) + layout.masks.size() * sizeof(uint32_t) +
+                           layout.table.size() * sizeof(BmpColour);
     uint64_t imageBytes = static_cast<uint64_t>(RowBytes(width, layout.bitCount)) * height;
     if (headerBytes + imageBytes > 0xFFFFFFFFu) throw ui::Exception(L"画像が大きすぎて BMP ファイルにできません");
 
-    BITMAPFILEHEADER fileHeader{};
-    fileHeader.bfType = 0x4D42;  // "BM"
-    fileHeader.bfSize = static_cast<DWORD>(headerBytes + imageBytes);
-    fileHeader.bfOffBits = static_cast<DWORD>(headerBytes);
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;  // positive: rows from the bottom, as every reader expects
-    info.biPlanes = 1;
-    info.biBitCount = layout.bitCount;
-    info.biCompression = layout.compression;
-    info.biSizeImage = static_cast<DWORD>(imageBytes);
-    info.biClrUsed = static_cast<DWORD>(layout.table.size());
+    BmpInfoHeader info{};
+    info.size = sizeof(info);
+    info.width = width;
+    info.height = height;  // positive: rows from the bottom, as every reader expects
+    info.planes = 1;
+    info.bitCount = layout.bitCount;
+    info.compression = layout.compression;
+    info.sizeImage = static_cast<uint32_t>(imageBytes);
+    info.clrUsed = static_cast<uint32_t>(layout.table.size());
     std::vector<uint8_t> bytes(static_cast<size_t>(headerBytes));
     uint8_t* at = bytes.data();
     auto put = [&at](const void* data, size_t size) {
         if (size) std::memcpy(at, data, size);
         at += size;
     };
-    put(&fileHeader, sizeof(fileHeader));
+    // "BM", the file's size, two reserved words and where the rows start.
+    const uint16_t signature = kBmpSignature;
+    const auto fileSize = static_cast<uint32_t>(headerBytes + imageBytes), rowsAt = static_cast<uint32_t>(headerBytes);
+    const uint32_t reserved = 0;
+    put(&signature, sizeof(signature));
+    put(&fileSize, sizeof(fileSize));
+    put(&reserved, sizeof(reserved));
+    put(&rowsAt, sizeof(rowsAt));
     put(&info, sizeof(info));
-    put(layout.masks.data(), layout.masks.size() * sizeof(DWORD));
-    put(layout.table.data(), layout.table.size() * sizeof(RGBQUAD));
+    put(layout.masks.data(), layout.masks.size() * sizeof(uint32_t));
+    put(layout.table.data(), layout.table.size() * sizeof(BmpColour));
     return bytes;
 }
 
@@ -212,8 +191,8 @@ void WriteGrayBmpFile(ui::TFileWriter& file, const TGrayImage& image) {
     if (image.stride != RowBytes(image.width, 8) || image.indices.size() < image.stride * image.height ||
         image.grayLevels.empty() || image.grayLevels.size() > 256)
         throw ui::Exception(L"グレースケール画像が不正です");
-    PixelLayout layout{8, BI_RGB, {}, {}};
-    for (uint8_t level : image.grayLevels) layout.table.push_back(Quad(level, level, level));
+    PixelLayout layout{8, kBmpRgb, {}, {}};
+    for (uint8_t level : image.grayLevels) layout.table.push_back(Colour(level, level, level));
     std::vector<uint8_t> headers = Headers(image.width, image.height, layout);
     file.Write(headers.data(), headers.size());
     for (int y = image.height - 1; y >= 0; --y) file.Write(image.indices.data() + y * image.stride, image.stride);

@@ -5,7 +5,7 @@
 
 #include "imagefile/ImageFile.h"
 #include "imagefile/Jpeg.h"
-#include "ui/FileIO.h"
+#include "ui/FileBytes.h"
 
 namespace imagefile {
 

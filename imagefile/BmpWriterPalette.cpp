@@ -20,10 +20,10 @@ struct Rgb {
 Rgb RgbOf(uint32_t pixel) {
     return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
 }
-Rgb RgbOf(const RGBQUAD& q) { return {q.rgbRed, q.rgbGreen, q.rgbBlue}; }
+Rgb RgbOf(const BmpColour& q) { return {q.red, q.green, q.blue}; }
 
-bool SameColour(const RGBQUAD& a, const RGBQUAD& b) {
-    return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+bool SameColour(const BmpColour& a, const BmpColour& b) {
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
 int SquaredDistance(Rgb a, Rgb b) {
@@ -52,13 +52,13 @@ int InBlock(uint32_t pixel) { return (pixel >> 10 & 0x1C0) | (pixel >> 5 & 0x38)
 
 }  // namespace
 
-TNearestColour::TNearestColour(const std::vector<RGBQUAD>& table)
+TNearestColour::TNearestColour(const std::vector<BmpColour>& table)
     : table_(table), cells_(32 * 32 * 32 + 1, kUnknown), blocks_(kSpareBytes) {
     if (table_.empty() || table_.size() > 256) throw ui::Exception(L"色の表が不正です");
     // A colour repeated later in the table never wins: the lower index takes every tie.
     for (size_t i = 0; i < table_.size(); ++i) {
         auto first =
-            std::find_if(table_.begin(), table_.end(), [&](const RGBQUAD& q) { return SameColour(q, table_[i]); });
+            std::find_if(table_.begin(), table_.end(), [&](const BmpColour& q) { return SameColour(q, table_[i]); });
         if (static_cast<size_t>(first - table_.begin()) == i) eligible_.push_back(static_cast<uint8_t>(i));
     }
 }
@@ -190,10 +190,10 @@ void TNearestColour::Indices(const uint32_t* pixels, uint8_t* indices, int width
     for (; x < width; ++x) indices[x] = IndexOf(pixels[x]);
 }
 
-TNearestColour& NearestColourFor(const std::vector<RGBQUAD>& table) {
+TNearestColour& NearestColourFor(const std::vector<BmpColour>& table) {
     static std::vector<std::unique_ptr<TNearestColour>> made;
     for (auto& nearest : made) {
-        const std::vector<RGBQUAD>& known = nearest->Table();
+        const std::vector<BmpColour>& known = nearest->Table();
         if (std::equal(known.begin(), known.end(), table.begin(), table.end(), SameColour)) return *nearest;
     }
     made.push_back(std::make_unique<TNearestColour>(table));

@@ -1,14 +1,20 @@
 #pragma once
-// Reading a file's bytes by the program's wide path names, with errors as exceptions naming
-// the file: the file readers' one need of the file system. The program reads through Win32
-// (FileIO.cpp), where failures are FileError; builds of the readers on their own read through
-// the C library.
+// Reading and writing a file's bytes by the program's wide path names, with errors as
+// exceptions naming the file: what the image files need of the file system. The program
+// goes through Win32 (FileIO.cpp), where failures are FileError; builds of the image files on
+// their own go through the C library.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace ui {
+
+// Closes a file the platform opened; the reader and the writer hold theirs by it.
+struct PlatformFileClose {
+    void operator()(void* file) const;
+};
+using UniquePlatformFile = std::unique_ptr<void, PlatformFileClose>;
 
 std::vector<uint8_t> ReadWholeFile(const std::wstring& path);
 // Creates or replaces the file; a failed write leaves no file behind.
@@ -27,13 +33,40 @@ public:
     void Seek(uint64_t offset);
 
 private:
-    struct Close {
-        void operator()(void* file) const;
-    };
+    std::wstring path_;
+    UniquePlatformFile file_;
+    uint64_t size_ = 0;
+};
+
+// Creates (or replaces) a file and writes it in large blocks. A writer that is destroyed
+// before Commit() deletes its file, so a failed save never leaves half a file behind.
+class TFileWriter {
+public:
+    // `attributes`: the platform's attributes of the new file (hidden, for temporaries); 0
+    // for a plain file.
+    explicit TFileWriter(const std::wstring& path, uint32_t attributes = 0);
+    ~TFileWriter();
+    TFileWriter(const TFileWriter&) = delete;
+    TFileWriter& operator=(const TFileWriter&) = delete;
+
+    void Write(const void* data, size_t size);
+    // Room for `size` bytes in the block buffer, to be filled by the caller at once.
+    uint8_t* Reserve(size_t size);
+    // Keeps the file; with flushToDisk it is on the disk, not only in the cache, on return.
+    void Commit(bool flushToDisk = false);
+
+private:
+    // Takes a block buffer a finished writer left, or gives one back.
+    void TakeSpareBuffer();
+    void GiveBackBuffer();
+    void Flush();
+    void WriteThrough(const void* data, size_t size);
 
     std::wstring path_;
-    std::unique_ptr<void, Close> file_;  // the platform's open file
-    uint64_t size_ = 0;
+    UniquePlatformFile file_;
+    std::vector<uint8_t> buffer_;
+    size_t used_ = 0;
+    bool committed_ = false;
 };
 
 }  // namespace ui

@@ -13,17 +13,8 @@ namespace ui {
 
 namespace {
 
-// Large enough that the system call overhead vanishes.
-constexpr size_t kBlockSize = 1 << 20;
 // ReadFile and WriteFile take at most a DWORD; stay well below it.
 constexpr size_t kMaxTransfer = 1u << 30;
-
-// Block buffers go back here when a writer ends and are taken again by the next one: under
-// Wine freshly allocated memory costs about as much as writing it to a file.
-std::vector<std::vector<uint8_t>>& SpareBuffers() {
-    thread_local std::vector<std::vector<uint8_t>> spare;
-    return spare;
-}
 
 [[noreturn]] void ThrowFileError(const wchar_t* what, const std::wstring& path, DWORD code,
                                  const std::wstring& kept = {}) {
@@ -48,7 +39,7 @@ std::wstring FailureDetails(const FileError& error) {
     return text;
 }
 
-void TFileReader::Close::operator()(void* file) const { ::CloseHandle(file); }
+void PlatformFileClose::operator()(void* file) const { ::CloseHandle(file); }
 
 TFileReader::TFileReader(const std::wstring& path) : path_(path) {
     HANDLE file = OpenFileForReading(path);
@@ -79,45 +70,18 @@ void TFileReader::Seek(uint64_t offset) {
         ThrowFileError(L"ファイルを読めません", path_, ::GetLastError());
 }
 
-void WriteWholeFile(const std::wstring& path, const void* data, size_t size) {
-    TFileWriter writer(path);
-    writer.Write(data, size);
-    writer.Commit();
-}
-
-TFileWriter::TFileWriter(const std::wstring& path, DWORD attributes)
-    : path_(path), file_(CreateFileForWriting(path, attributes)) {
-    if (!file_) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError());
-    if (!SpareBuffers().empty()) {
-        buffer_ = std::move(SpareBuffers().back());
-        SpareBuffers().pop_back();
-    }
+TFileWriter::TFileWriter(const std::wstring& path, uint32_t attributes) : path_(path) {
+    HANDLE file = CreateFileForWriting(path, attributes ? attributes : FILE_ATTRIBUTE_NORMAL);
+    if (file == INVALID_HANDLE_VALUE) ThrowFileError(L"ファイルを作成できません", path, ::GetLastError());
+    file_.reset(file);
+    TakeSpareBuffer();
 }
 
 TFileWriter::~TFileWriter() {
-    SpareBuffers().push_back(std::move(buffer_));
+    GiveBackBuffer();
     if (committed_) return;
     file_.reset();
     DeleteFilePath(path_);
-}
-
-void TFileWriter::Write(const void* data, size_t size) {
-    if (used_ + size <= kBlockSize) {
-        std::memcpy(Reserve(size), data, size);
-        return;
-    }
-    Flush();
-    WriteThrough(data, size);
-}
-
-uint8_t* TFileWriter::Reserve(size_t size) {
-    if (used_ + size > buffer_.size()) {
-        Flush();
-        if (size > buffer_.size()) buffer_.resize(std::max(size, kBlockSize));
-    }
-    uint8_t* room = buffer_.data() + used_;
-    used_ += size;
-    return room;
 }
 
 void TFileWriter::Commit(bool flushToDisk) {
@@ -127,11 +91,6 @@ void TFileWriter::Commit(bool flushToDisk) {
     }
     file_.reset();
     committed_ = true;
-}
-
-void TFileWriter::Flush() {
-    WriteThrough(buffer_.data(), used_);
-    used_ = 0;
 }
 
 void WriteFileReplacing(const std::wstring& path, const void* data, size_t size) {

@@ -39,32 +39,6 @@ private:
 // file was kept beside the old one, where it is.
 std::wstring FailureDetails(const FileError& error);
 
-// Creates (or replaces) a file and writes it in large blocks. A writer that is destroyed
-// before Commit() deletes its file, so a failed save never leaves half a file behind.
-class TFileWriter {
-public:
-    explicit TFileWriter(const std::wstring& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
-    ~TFileWriter();
-    TFileWriter(const TFileWriter&) = delete;
-    TFileWriter& operator=(const TFileWriter&) = delete;
-
-    void Write(const void* data, size_t size);
-    // Room for `size` bytes in the block buffer, to be filled by the caller at once.
-    uint8_t* Reserve(size_t size);
-    // Keeps the file; with flushToDisk it is on the disk, not only in the cache, on return.
-    void Commit(bool flushToDisk = false);
-
-private:
-    void Flush();
-    void WriteThrough(const void* data, size_t size);
-
-    std::wstring path_;
-    UniqueFile file_;
-    std::vector<uint8_t> buffer_;
-    size_t used_ = 0;
-    bool committed_ = false;
-};
-
 // Writes the file beside the old one and replaces it only when complete, so a failure
 // never leaves the old file half-written or emptied. Throws FileError on failure; when only
 // the replace failed, the new file is kept beside the old one under Kept().

@@ -169,10 +169,10 @@ std::vector<uint32_t> TestColours() {
     return colours;
 }
 
-std::vector<RGBQUAD> Quads(const std::vector<Rgb>& table) {
-    std::vector<RGBQUAD> quads;
+std::vector<imagefile::BmpColour> Quads(const std::vector<Rgb>& table) {
+    std::vector<imagefile::BmpColour> quads;
     for (const Rgb& c : table)
-        quads.push_back({static_cast<BYTE>(c.b), static_cast<BYTE>(c.g), static_cast<BYTE>(c.r), 0});
+        quads.push_back({static_cast<uint8_t>(c.b), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.r), 0});
     return quads;
 }
 
