@@ -30,7 +30,7 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 
 build_native() {
-  install_packages "${FUZZ_PACKAGES[@]}" dpkg-dev
+  install_packages "${FUZZ_PACKAGES[@]}"
   build_fuzz_libraries
   quietly "configuring the sanitizer build" "$FUZZ_LOGS/configure.log" \
     cmake -S "$VANTOREL_ROOT/fuzz" -B "$FUZZ_BUILD" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE= \
