@@ -29,6 +29,7 @@ void TVantorelForm::CMCaptureRectangleClick() {
         ShowOrHide(CheckBoxHideWindow.Checked());
         throw;
     }
+    FCaptureForm->FollowCursor();
     FCaptureForm->ShowModal();
     FCaptureForm.reset();
     // Only the check box counts here, after a capture and after Esc alike.

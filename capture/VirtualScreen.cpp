@@ -117,6 +117,20 @@ RECT WindowCaptureArea(const RECT& frame, bool maximised, const std::vector<Moni
     return ClipToWorkAreas(frame, monitors);
 }
 
+RECT ShownPart(const RECT& r, const std::vector<Monitor>& monitors) {
+    RECT shown{};
+    for (const Monitor& m : monitors) {
+        RECT part = Intersection(r, m.bounds);
+        if (IsEmptyRect(part)) continue;
+        if (IsEmptyRect(shown)) {
+            shown = part;
+        } else {
+            ::UnionRect(&shown, &shown, &part);
+        }
+    }
+    return shown;
+}
+
 POINT ParkingPlace(const RECT& r, const std::vector<Monitor>& monitors) {
     return {VirtualScreen(monitors).right + 1, r.top};
 }

@@ -34,6 +34,10 @@ void BlackenUncovered(HDC surface, const RECT& area, const std::vector<Monitor>&
 // whatever border of it reaches past that monitor.
 RECT WindowCaptureArea(const RECT& frame, bool maximised, const std::vector<Monitor>& monitors);
 
+// The part of r that monitors show: the smallest rectangle holding r's overlap with each
+// monitor; empty when no monitor shows any of it.
+RECT ShownPart(const RECT& r, const std::vector<Monitor>& monitors);
+
 // Where a window of rectangle r lies outside every monitor: just right of the virtual
 // screen, its top unchanged.
 POINT ParkingPlace(const RECT& r, const std::vector<Monitor>& monitors);

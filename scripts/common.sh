@@ -54,7 +54,8 @@ free_display() {
   echo "$n"
 }
 
-# Starts a private Xvfb when there is no usable display; sets DISPLAY.
+# Starts a private Xvfb when there is no usable display; sets DISPLAY. VANTOREL_SCREEN sets
+# its size (1280x1024 by default; the loupe benchmark wants 3840x2160).
 ensure_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     return
@@ -62,7 +63,7 @@ ensure_display() {
   local n=76 try
   for try in 1 2 3; do
     n=$(free_display $((n + 1)))
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$VANTOREL_BUILD/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${VANTOREL_SCREEN:-1280x1024}x24" -nolisten tcp >"$VANTOREL_BUILD/xvfb.log" 2>&1 &
     VANTOREL_XVFB_PID=$!
     export DISPLAY=":$n"
     for _ in $(seq 1 50); do

@@ -59,6 +59,7 @@ bool TApplication::PreTranslate(MSG& msg) {
     auto* form = dynamic_cast<TForm*>(TControl::FromHandle(root));
     if (!form) return false;
     if (form->PreviewKey(msg)) return true;
+    if (form->OwnKeys) return false;
     return ::IsDialogMessageW(root, &msg) != FALSE;
 }
 

@@ -64,6 +64,8 @@ public:
     int ModalResult() const { return modalResult_; }
 
     bool KeyPreview = false;
+    // The form takes every key itself: Enter, Esc, Tab and the arrows are not dialog keys.
+    bool OwnKeys = false;
     // Gets the focus when the form is first activated; later activations give it back to
     // the control that had it last. Without one the focus is left to the system.
     TControl* ActiveControl = nullptr;

@@ -285,12 +285,36 @@ void MouseButton(bool down, int button) {
     ::SendInput(1, &input, sizeof(input));
 }
 
+namespace {
+
+// The arrows and the keys above them are extended keys on a real keyboard; sent without the
+// flag they are the number pad's, which Shift turns into other keys.
+DWORD ExtendedFlag(WORD key) {
+    switch (key) {
+        case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+        case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT: case VK_INSERT: case VK_DELETE:
+            return KEYEVENTF_EXTENDEDKEY;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void PressKey(WORD key) {
     INPUT inputs[2]{};
     inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
     inputs[0].ki.wVk = inputs[1].ki.wVk = key;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs[0].ki.dwFlags = ExtendedFlag(key);
+    inputs[1].ki.dwFlags = ExtendedFlag(key) | KEYEVENTF_KEYUP;
     ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+void HoldKey(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof(input));
 }
 
 namespace {

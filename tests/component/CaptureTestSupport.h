@@ -65,6 +65,8 @@ long long PatternMismatches(const ui::TBitmap& image, int seed, int ox, int oy);
 void MoveMouseTo(int x, int y);
 void MouseButton(bool down, int button = 0);
 void PressKey(WORD key);
+// Presses or releases a key alone (a modifier held over other input).
+void HoldKey(WORD key, bool down);
 
 // Runs each step on a thread timer, interval ms apart, so steps run inside a modal loop.
 class TimedSteps {

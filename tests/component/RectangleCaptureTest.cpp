@@ -1,3 +1,7 @@
+#include <thread>
+
+#include "capture/VantorelCaptureForm.h"
+#include "capture/WindowFrame.h"
 #include "component/CaptureFixture.h"
 #include "ui/Screen.h"
 
@@ -7,6 +11,75 @@ namespace {
 
 constexpr RECT kPatternRect{200, 700, 600, 1000};
 constexpr int kSeed = 7, kLaterSeed = 9;
+
+// A framed window with a button and an edit box, served by a thread of its own so that it
+// repaints while the program under test sleeps.
+class ButtonDialog {
+public:
+    static constexpr RECT kBounds{200, 700, 600, 1000};
+    ButtonDialog() {
+        HANDLE ready = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        thread_ = std::thread([this, ready] {
+            threadId_ = ::GetCurrentThreadId();
+            window_ = ::CreateWindowExW(0, L"STATIC", L"Dialog", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                                        kBounds.left, kBounds.top, kBounds.right - kBounds.left,
+                                        kBounds.bottom - kBounds.top, nullptr, nullptr, nullptr, nullptr);
+            button_ = ::CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 60, 120, 32,
+                                        window_, nullptr, nullptr, nullptr);
+            ::CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"text", WS_CHILD | WS_VISIBLE, 40, 120, 200, 28, window_,
+                              nullptr, nullptr, nullptr);
+            ::ShowWindow(window_, SW_SHOW);
+            ::UpdateWindow(window_);
+            ::SetEvent(ready);
+            MSG msg;
+            while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+            ::DestroyWindow(window_);
+        });
+        ::WaitForSingleObject(ready, INFINITE);
+        ::CloseHandle(ready);
+    }
+    ~ButtonDialog() {
+        ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND Window() const { return window_; }
+    RECT ButtonRect() const {
+        RECT r;
+        ::GetWindowRect(button_, &r);
+        return r;
+    }
+
+private:
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+    HWND button_ = nullptr;
+};
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+RECT ToImage(RECT r) {
+    const RECT desk = VirtualScreenRect();
+    ::OffsetRect(&r, -desk.left, -desk.top);
+    return r;
+}
+
+// Timed steps: the cursor to `at`, the `hovering` steps, a click (with Ctrl held when asked,
+// and let go with the button, as the form ends there), then a pause and a cancel of any
+// selection form left open.
+std::vector<std::function<void()>> ClickAt(POINT at, bool ctrl, std::vector<std::function<void()>> hovering = {}) {
+    std::vector<std::function<void()>> steps{[=] { MoveMouseTo(at.x, at.y); }};
+    steps.insert(steps.end(), hovering.begin(), hovering.end());
+    if (ctrl) steps.push_back([] { HoldKey(VK_CONTROL, true); });
+    steps.push_back([] { MouseButton(true); });
+    steps.push_back([ctrl] {
+        MouseButton(false);
+        if (ctrl) HoldKey(VK_CONTROL, false);
+    });
+    for (int i = 0; i < 40; ++i) steps.push_back([] {});
+    steps.push_back(CancelLeftoverSelection);
+    return steps;
+}
 
 }  // namespace
 
@@ -129,4 +202,142 @@ TEST_F(RectangleCapture, AnotherCaptureCommandDuringTheSelectionStartsNothing) {
     EXPECT_NE(during, nullptr);
     EXPECT_FALSE(pickStarted);
     EXPECT_FALSE(f.FCaptureForm);
+}
+
+// A click takes exactly the control under it, with Ctrl the window's visible frame: the
+// frozen image's pixels there, whatever the outline shown while hovering.
+TEST_F(RectangleCapture, AClickTakesTheControlUnderItAndCtrlClickTheWindow) {
+    TVantorelForm& f = Start();
+    ButtonDialog dialog;
+    ASSERT_TRUE(BringToFront(dialog.Window()));
+    const RECT button = dialog.ButtonRect();
+    const RECT window = capture::VisibleFrame(dialog.Window());
+    struct Case {
+        bool ctrl;
+        RECT expected;
+    };
+    for (const Case& c : {Case{false, button}, Case{true, window}}) {
+        SCOPED_TRACE(c.ctrl ? "Ctrl+click" : "click");
+        ui::TBitmap frozen;
+        RECT outlined{};
+        // Two pixels off the centre, as a hand that does not keep still: still a click.
+        const POINT at = Centre(c.expected);
+        TimedSteps steps(ClickAt(at, c.ctrl,
+                                 {[&] {
+                                      MoveMouseTo(at.x + 2, at.y - 1);
+                                      if (c.ctrl) HoldKey(VK_CONTROL, true);
+                                  },
+                                  [&] {
+                                      outlined = f.FCaptureForm->Image1.Outline();
+                                      frozen = Crop(f.FCaptureForm->Image1.Picture(), ToImage(c.expected));
+                                      if (c.ctrl) HoldKey(VK_CONTROL, false);
+                                  }}));
+        f.CMCaptureRectangleClick();
+        ASSERT_FALSE(frozen.Empty());
+        const RECT expectedOutline = ToImage(c.expected);
+        EXPECT_TRUE(::EqualRect(&outlined, &expectedOutline));
+        ui::TBitmap image = ClipboardImage();
+        ASSERT_EQ(image.Width(), c.expected.right - c.expected.left);
+        ASSERT_EQ(image.Height(), c.expected.bottom - c.expected.top);
+        EXPECT_EQ(DifferentPixels(image, frozen), 0);
+        testsupport::PutTextOnClipboard(kBeforeText);
+    }
+}
+
+// While hovering, the overlay shows the outline on the outermost pixels of what a click takes,
+// and nothing of it inside; the frozen image itself stays clean.
+TEST_F(RectangleCapture, TheOutlineIsShownOverTheFrozenImage) {
+    TVantorelForm& f = Start();
+    ButtonDialog dialog;
+    ASSERT_TRUE(BringToFront(dialog.Window()));
+    const RECT button = dialog.ButtonRect();
+    COLORREF corner = 0, inside = 0, frozenCorner = 0, frozenInside = 0;
+    bool looked = false;
+    TimedSteps steps({[&] { MoveMouseTo(Centre(button).x, Centre(button).y); }, [] {},
+                      [&] {
+                          const ui::TBitmap& frozen = f.FCaptureForm->Image1.Picture();
+                          const RECT b = ToImage(button);
+                          frozenCorner = frozen.Pixel(b.left, b.top);
+                          frozenInside = frozen.Pixel(b.left + 1, b.top + 1);
+                          ::UpdateWindow(f.FCaptureForm->Image1.Handle());
+                          ui::TBitmap shown = GrabScreen({button.left, button.top, button.left + 2, button.top + 2});
+                          corner = shown.Pixel(0, 0);
+                          inside = shown.Pixel(1, 1);
+                          looked = true;
+                      },
+                      [] { PressKey(VK_ESCAPE); }, [] {}, [] {}, CancelLeftoverSelection});
+    f.CMCaptureRectangleClick();
+    ASSERT_TRUE(looked);
+    // The band's pen: the inverse of the pixel exclusive-or RGB(0, 100, 255).
+    EXPECT_EQ(corner, ~(frozenCorner ^ 0x0064FFu) & 0xFFFFFFu);
+    EXPECT_EQ(inside, frozenInside);
+    EXPECT_TRUE(ClipboardUntouched());
+}
+
+// Enter marks a corner, the arrows move by a pixel and with Shift by ten, Space marks the
+// other corner: a rectangle without the mouse.
+TEST_F(RectangleCapture, TheKeyboardAloneMakesARectangle) {
+    TVantorelForm& f = Start();
+    PatternWindows windows({{kPatternRect, kSeed, L"Pattern"}});
+    // Shift is pressed with each key: Wine takes the modifiers from the X server's pointer
+    // state when the cursor is moved, and the X server never saw a Shift sent as input.
+    const auto withShift = [](WORD key) {
+        return [key] {
+            HoldKey(VK_SHIFT, true);
+            PressKey(key);
+            HoldKey(VK_SHIFT, false);
+        };
+    };
+    std::vector<std::function<void()>> steps{[] { MoveMouseTo(250, 750); }, [] { PressKey(VK_RETURN); },
+                                             withShift(VK_RIGHT), withShift(VK_RIGHT), withShift(VK_RIGHT),
+                                             withShift(VK_DOWN)};
+    for (WORD key : {VK_RIGHT, VK_RIGHT, VK_LEFT, VK_DOWN, VK_DOWN, VK_UP}) steps.push_back([key] { PressKey(key); });
+    steps.push_back([] { PressKey(VK_SPACE); });
+    for (int i = 0; i < 30; ++i) steps.push_back([] {});
+    steps.push_back(CancelLeftoverSelection);
+    TimedSteps timed(steps);
+    f.CMCaptureRectangleClick();
+    ui::TBitmap image = ClipboardImage();
+    ASSERT_EQ(image.Width(), 31);
+    ASSERT_EQ(image.Height(), 11);
+    EXPECT_EQ(PatternMismatches(image, kSeed, 50, 50), 0);
+}
+
+// The loupe shows the frozen pixels around the cursor, each as a square of Zoom() pixels,
+// never the band drawn over them, and leaves the cursor's point uncovered.
+TEST_F(RectangleCapture, TheLoupeShowsTheFrozenPixelsAroundTheCursor) {
+    TVantorelForm& f = Start();
+    PatternWindows windows({{kPatternRect, kSeed, L"Pattern"}});
+    // The band's right edge runs through the loupe, a column left of its middle.
+    const POINT press{290, 760}, at{300, 850};
+    long long mismatches = -1;
+    bool coversCursor = true;
+    TimedSteps steps({[&] { MoveMouseTo(press.x, press.y); }, [] { MouseButton(true); },
+                      [&] { MoveMouseTo(at.x, at.y - 40); }, [&] { MoveMouseTo(at.x, at.y); }, [] {},
+                      [&] {
+                          TSelectionImage& image = f.FCaptureForm->Image1;
+                          ::UpdateWindow(image.Handle());
+                          const RECT desk = VirtualScreenRect();
+                          RECT place = image.LoupePlace();
+                          const RECT cells = image.Loupe().PixelsIn(place);
+                          ::OffsetRect(&place, desk.left, desk.top);
+                          coversCursor = ::PtInRect(&place, at) != FALSE;
+                          const int zoom = image.Loupe().Zoom();
+                          ui::TBitmap shown = GrabScreen({cells.left + desk.left, cells.top + desk.top,
+                                                          cells.right + desk.left, cells.bottom + desk.top});
+                          mismatches = 0;
+                          const int span = capture::TLoupe::kSpan, centre = capture::TLoupe::kCentre;
+                          for (int j = 0; j < span; ++j) {
+                              for (int i = 0; i < span; ++i) {
+                                  // A point of each square clear of the cross through the middle.
+                                  const COLORREF cell = shown.Pixel(i * zoom + zoom / 4, j * zoom + zoom / 4);
+                                  const int fx = at.x - desk.left - centre + i, fy = at.y - desk.top - centre + j;
+                                  if (cell != image.Picture().Pixel(fx, fy)) ++mismatches;
+                              }
+                          }
+                      },
+                      [] { PressKey(VK_ESCAPE); }, [] { MouseButton(false); }, [] {}, [] {}, CancelLeftoverSelection});
+    f.CMCaptureRectangleClick();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_FALSE(coversCursor);
 }

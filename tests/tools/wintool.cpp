@@ -8,6 +8,8 @@
 //   wintool text TEXT         put text on the clipboard
 //   wintool hotkey KEY        press Ctrl+Alt+KEY, as the user does
 //   wintool key KEY           press KEY alone (a letter: an open menu's mnemonic, say)
+//   wintool mouse X Y [down|up]  move the cursor to screen point (X, Y), then press or
+//                             release the left button there if asked
 #include <windows.h>
 
 #include <cwctype>
@@ -86,6 +88,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command == L"key" && argc >= 3) {
         testsupport::PressKeys({static_cast<WORD>(::towupper(argv[2][0]))});
+        return 0;
+    }
+    if (command == L"mouse" && argc >= 4) {
+        ::SetCursorPos(std::stoi(argv[2]), std::stoi(argv[3]));
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_MOVE;  // a move of nothing: the window under it hears of it
+        if (argc >= 5) input.mi.dwFlags = std::wstring(argv[4]) == L"down" ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+        ::SendInput(1, &input, sizeof(input));
         return 0;
     }
     if (command == L"text" && argc >= 3) {
