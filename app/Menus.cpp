@@ -30,6 +30,8 @@ void TVantorelForm::BuildMenus() {
     CMCaptureActiveWindow = CMCapture->Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'), [this] { CMCaptureActiveWindowClick(); });
     CMCaptureSelectWindow = CMCapture->Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'), [this] { CMCaptureSelectWindowClick(); });
     CMCaptureRectangle = CMCapture->Add(L"矩形領域(&R)", CtrlAlt('R'), [this] { CMCaptureRectangleClick(); });
+    CMCaptureLastRectangle =
+        CMCapture->Add(L"前回の矩形領域(&L)", CtrlAlt('L'), [this] { CMCaptureLastRectangleClick(); });
     CMCapture->Add(L"-");
     CMCaptureDelayActiveWindow =
         CMCapture->Add(L"ﾃﾞｨﾚｲ ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
@@ -63,6 +65,7 @@ void TVantorelForm::BuildMenus() {
     TaskMenuActiveWindow = tray.Add(L"ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&A)", CtrlAlt('A'), [this] { CMCaptureActiveWindowClick(); });
     TaskMenuSelectWindow = tray.Add(L"指定ｳｨﾝﾄﾞｳ(&W)", CtrlAlt('W'), [this] { CMCaptureSelectWindowClick(); });
     TaskMenuRectangle = tray.Add(L"矩形領域(&R)", CtrlAlt('R'), [this] { CMCaptureRectangleClick(); });
+    TaskMenuLastRectangle = tray.Add(L"前回の矩形領域(&L)", CtrlAlt('L'), [this] { CMCaptureLastRectangleClick(); });
     tray.Add(L"-");
     TaskMenuDelayActiveWindow =
         tray.Add(L"ﾃﾞｨﾚｲ・ｱｸﾃｨﾌﾞｳｨﾝﾄﾞｳ(&B)", CtrlAlt('B'), [this] { CMCaptureDelayActiveWindowClick(); });
@@ -102,6 +105,8 @@ TVantorelForm::TCommandItems TVantorelForm::MenuItemsOf(hotkeys::TCommand comman
             return {CMFileViewer, TaskMenuViewer};
         case TCommand::Hide:
             return {CMWindowHide, TaskMenuWindowHide};
+        case TCommand::LastRectangle:
+            return {CMCaptureLastRectangle, TaskMenuLastRectangle};
         case TCommand::Show:
             break;
     }

@@ -4,9 +4,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "capture/VirtualScreen.h"
 #include "clipboard/BitmapReader.h"
 #include "clipboard/ClipboardNotice.h"
 #include "hotkeys/HotKeyDialog.h"
@@ -48,12 +50,13 @@ public:
     ui::TMenuItem *CMFile, *CMFileStart, *CMFileViewer, *CMFileStartWithWindows, *CMFileHotKeys, *CMFileExit;
     ui::TMenuItem *CMEdit, *CMEditClearImage;
     ui::TMenuItem *CMCapture, *CMCaptureActiveWindow, *CMCaptureSelectWindow, *CMCaptureRectangle;
+    ui::TMenuItem* CMCaptureLastRectangle;
     ui::TMenuItem *CMCaptureDelayActiveWindow, *CMCaptureDelaySelectWindow, *CMCaptureDelayRectangle;
     ui::TMenuItem *CMOption, *CMOptionToolBar, *CMOptionWindowName;
     ui::TMenuItem *CMWindow, *CMWindowHide;
     ui::TMenuItem *CMHelp, *CMHelpIndex, *CMHelpAbout;
     ui::TMenuItem *TaskMenuStart, *TaskMenuViewer, *TaskMenuWindowHide, *TaskMenuSep1, *TaskMenuWindowName;
-    ui::TMenuItem *TaskMenuActiveWindow, *TaskMenuSelectWindow, *TaskMenuRectangle;
+    ui::TMenuItem *TaskMenuActiveWindow, *TaskMenuSelectWindow, *TaskMenuRectangle, *TaskMenuLastRectangle;
     ui::TMenuItem *TaskMenuDelayActiveWindow, *TaskMenuDelaySelectWindow, *TaskMenuDelayRectangle;
     ui::TMenuItem* TaskMenuExit;
 
@@ -275,6 +278,11 @@ public:
     void CaptureWindow(HWND window);
     void CMCaptureActiveWindowClick();
     void CMCaptureRectangleClick();
+    // The last rectangle taken on this monitor layout, again, from the live screen.
+    void CMCaptureLastRectangleClick();
+    // The last rectangle kept in the settings for these monitors, and keeping a new one.
+    std::optional<RECT> LastRegion(const std::vector<capture::Monitor>& monitors) const;
+    void RememberLastRegion(const std::vector<capture::Monitor>& monitors, const RECT& r);
     void CMCaptureSelectWindowClick();
     void CMCaptureDelayActiveWindowClick();
     void CMCaptureDelaySelectWindowClick();

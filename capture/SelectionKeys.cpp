@@ -14,6 +14,7 @@ TSelectionKey SelectionKey(WORD key, bool shift, POINT cursor, const RECT& area)
         case VK_DOWN: to.y += step; break;
         case VK_RETURN:
         case VK_SPACE: return {TSelectionKeyAction::MarkCorner, cursor};
+        case 'L': return {TSelectionKeyAction::RecallLastRegion, cursor};
         default: return {};
     }
     // Where the mouse can go: the area's pixels.

@@ -1,7 +1,8 @@
 #pragma once
 // The keys of the rectangle selection: the arrows move the cursor one pixel (ten with
 // Shift), during a drag the corner being dragged; Enter or Space marks a corner at the
-// cursor, so that a rectangle can be made without the mouse.
+// cursor, so that a rectangle can be made without the mouse; L brings back the last
+// rectangle taken, to be adjusted and taken again.
 #include <windows.h>
 
 namespace capture {
@@ -10,6 +11,7 @@ enum class TSelectionKeyAction {
     None,
     MoveCursor,  // to `TSelectionKey::cursor`
     MarkCorner,
+    RecallLastRegion,
 };
 
 struct TSelectionKey {

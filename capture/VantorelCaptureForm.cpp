@@ -179,11 +179,18 @@ void TVantorelCapture::FormKeyDown(WORD key) {
             MoveCursor(k.cursor);
             break;
         case capture::TSelectionKeyAction::MarkCorner:
-            if (FSelecting) {
-                EndSelection(at.x, at.y, (shift & ui::ssCtrl) != 0);
-            } else {
+            if (!FSelecting) {
                 StartSelection(at.x, at.y, true);
+            } else if (FByKeyboard) {
+                // The corner as moved, which may lie beyond the cursor's reach (a recalled
+                // rectangle up to the screen's last column).
+                EndSelection(FEndX, FEndY, (shift & ui::ssCtrl) != 0);
+            } else {
+                EndSelection(at.x, at.y, (shift & ui::ssCtrl) != 0);
             }
+            break;
+        case capture::TSelectionKeyAction::RecallLastRegion:
+            RecallLastRegion();
             break;
         case capture::TSelectionKeyAction::None:
             break;
@@ -199,6 +206,7 @@ void TVantorelCapture::MoveCursor(POINT screen) {
     // The move the system reports for it may come late or, under some window systems, not
     // at all: the selection follows the cursor now.
     Image1MouseMove(ui::CurrentShiftState(), screen.x - FArea.left, screen.y - FArea.top);
+    FMoveEcho = POINT{screen.x - FArea.left, screen.y - FArea.top};
 }
 
 POINT TVantorelCapture::CursorInImage() const {
@@ -221,6 +229,22 @@ void TVantorelCapture::StartSelection(int x, int y, bool byKeyboard) {
     FStartY = FEndY = y;
 }
 
+void TVantorelCapture::RecallLastRegion() {
+    if (!FLastRegion) {
+        ::MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    const RECT r = Offset(*FLastRegion, -FArea.left, -FArea.top);
+    StartSelection(r.left, r.top, true);
+    // The far corner follows the arrows from here; Enter takes the rectangle as it stands.
+    MoveCursor({std::min(FLastRegion->right, FArea.right - 1), std::min(FLastRegion->bottom, FArea.bottom - 1)});
+    FEndX = r.right;
+    FEndY = r.bottom;
+    FDragged = true;
+    Image1.SetOutline(r);
+    ShowLoupe(FEndX, FEndY);
+}
+
 bool TVantorelCapture::Dragged(int x, int y) const {
     if (FDragged) return true;
     if (FByKeyboard) return x != FStartX || y != FStartY;
@@ -229,6 +253,13 @@ bool TVantorelCapture::Dragged(int x, int y) const {
 }
 
 void TVantorelCapture::Image1MouseMove(unsigned shift, int x, int y) {
+    // The system's report of a move made by a key changes nothing: the corner may lie where
+    // the cursor cannot go.
+    if (FMoveEcho && FMoveEcho->x == x && FMoveEcho->y == y) {
+        FMoveEcho.reset();
+        return;
+    }
+    FMoveEcho.reset();
     if (!FSelecting) {
         ShowClickTarget(x, y, (shift & ui::ssCtrl) != 0);
     } else {
@@ -263,6 +294,7 @@ void TVantorelCapture::EndSelection(int x, int y, bool wholeWindow) {
     // The form ends whatever becomes of the clipboard write.
     FSelecting = false;
     SetModalResult(ui::mrOk);
+    if (!capture::IsEmptyRect(selection)) FTaken = Offset(selection, FArea.left, FArea.top);
     CopySelectionToClipboard(selection);
 }
 

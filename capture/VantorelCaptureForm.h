@@ -2,9 +2,9 @@
 // The rectangle-selection form: a borderless window over every monitor (the virtual screen)
 // showing them as they were when the form was made. The user drags a rubber band with the
 // cross-hair, or clicks to take the window or control under the cursor (with Ctrl the whole
-// window), whose outline follows the mouse; the arrow keys move the cursor by a pixel and
-// Enter or Space marks a corner. The release puts that part of the frozen image on the
-// clipboard; Esc ends without a capture.
+// window), whose outline follows the mouse; the arrow keys move the cursor by a pixel,
+// Enter or Space marks a corner and L brings back the last rectangle taken. The release puts
+// that part of the frozen image on the clipboard; Esc ends without a capture.
 // Window picking shows the same form, without input, as a full-screen cover.
 #include <windows.h>
 
@@ -61,6 +61,10 @@ public:
 
     // What a click at image point (x, y) takes, in image pixels.
     RECT ClickTarget(int x, int y, bool wholeWindow) const;
+    // The rectangle L brings back, in screen pixels.
+    void SetLastRegion(std::optional<RECT> region) { FLastRegion = region; }
+    // What was put on the clipboard, in screen pixels; nothing after Esc or an empty selection.
+    const std::optional<RECT>& Taken() const { return FTaken; }
     // Outlines what a click at the cursor would take and shows the loupe there (the window
     // pick's cover shows neither).
     void FollowCursor();
@@ -68,6 +72,7 @@ public:
 private:
     void GrabScreen(ui::TBitmap prepared);
     void StartSelection(int x, int y, bool byKeyboard);
+    void RecallLastRegion();
     void EndSelection(int x, int y, bool wholeWindow);
     // A press and release within the system's drag distance is a click; keys mark exact corners.
     bool Dragged(int x, int y) const;
@@ -88,6 +93,10 @@ private:
     RECT FArea{};
     std::vector<capture::Monitor> FMonitors;
     capture::TWindowLayout FLayout;
+    std::optional<RECT> FLastRegion;
+    // Where a key moved the cursor, until the system reports that move.
+    std::optional<POINT> FMoveEcho;
+    std::optional<RECT> FTaken;
 };
 
 // Left/Top the smaller, Right/Bottom the larger coordinate of two corners.

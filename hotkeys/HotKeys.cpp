@@ -23,6 +23,7 @@ constexpr std::array<TCommandInfo, kCommandCount> kCommands = {{
     {TCommand::Viewer, L"Viewer", L"ﾋﾞｭｰﾜｰ", CtrlAlt('V')},
     {TCommand::Show, L"Show", L"ｳｨﾝﾄﾞｳ表示", CtrlAlt('Q')},
     {TCommand::Hide, L"Hide", L"非表示", CtrlAlt('H')},
+    {TCommand::LastRectangle, L"LastRectangle", L"前回の矩形領域", CtrlAlt('L')},
 }};
 
 struct Modifier {

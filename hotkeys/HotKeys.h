@@ -28,8 +28,9 @@ enum class TCommand {
     Viewer,
     Show,
     Hide,
+    LastRectangle,
 };
-constexpr int kCommandCount = 10;
+constexpr int kCommandCount = 11;
 
 struct THotKey {
     UINT modifiers = 0;  // MOD_CONTROL, MOD_ALT, MOD_SHIFT, MOD_WIN

@@ -292,7 +292,8 @@ TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
     };
     collect(f.MainMenu1.Handle());
     size_t mainCount = commands.size();
-    EXPECT_EQ(mainCount, 17u);  // with "Windows 起動時に実行(&W)" and "ホットキーの設定(&K)..."
+    // With "Windows 起動時に実行(&W)", "ホットキーの設定(&K)..." and "前回の矩形領域(&L)".
+    EXPECT_EQ(mainCount, 18u);
     for (UINT id : commands) {
         ui::TMenuItem* item = f.MainMenu1.FindCommand(id);
         ASSERT_NE(item, nullptr);
@@ -304,5 +305,5 @@ TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
         ++trayCommands;
         EXPECT_TRUE(static_cast<bool>(item->OnClick)) << testing::PrintToString(item->Caption());
     }
-    EXPECT_EQ(trayCommands, 11);
+    EXPECT_EQ(trayCommands, 12);  // with "前回の矩形領域(&L)"
 }

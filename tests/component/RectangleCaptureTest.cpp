@@ -1,8 +1,10 @@
 #include <thread>
 
+#include "capture/LastRegion.h"
 #include "capture/VantorelCaptureForm.h"
 #include "capture/WindowFrame.h"
 #include "component/CaptureFixture.h"
+#include "ui/IniFile.h"
 #include "ui/Screen.h"
 
 using namespace capturetest;
@@ -340,4 +342,57 @@ TEST_F(RectangleCapture, TheLoupeShowsTheFrozenPixelsAroundTheCursor) {
     f.CMCaptureRectangleClick();
     EXPECT_EQ(mismatches, 0);
     EXPECT_FALSE(coversCursor);
+}
+
+// The rectangle taken is kept for this monitor layout: L in the next selection brings it back
+// to be adjusted with the arrows and taken with Enter, and the menu command takes it again
+// from the live screen without the overlay; it is still there in the next run.
+TEST_F(RectangleCapture, TheLastRectangleComesBackWithLAndTheMenuCommand) {
+    TVantorelForm& f = Start();
+    PatternWindows windows({{kPatternRect, kSeed, L"Pattern"}});
+    {
+        TimedSteps steps(RectangleDrag({250, 750}, {450, 900}, {}, ReleaseButton()));
+        f.CMCaptureRectangleClick();
+    }
+    ASSERT_EQ(ClipboardImage().Width(), 200);
+    testsupport::PutTextOnClipboard(kBeforeText);
+    {
+        // The cursor elsewhere; L, one pixel more to the right, Enter.
+        TimedSteps steps({[] { MoveMouseTo(700, 300); }, [] { PressKey('L'); }, [] { PressKey(VK_RIGHT); },
+                          [] { PressKey(VK_RETURN); }, [] {}, [] {}, [] {}, [] {}, CancelLeftoverSelection});
+        f.CMCaptureRectangleClick();
+    }
+    ui::TBitmap adjusted = ClipboardImage();
+    ASSERT_EQ(adjusted.Width(), 201);
+    ASSERT_EQ(adjusted.Height(), 150);
+    EXPECT_EQ(PatternMismatches(adjusted, kSeed, 50, 50), 0);
+
+    // The menu command: what the screen shows now, the adjusted rectangle.
+    windows.Repaint(0, kLaterSeed);
+    ASSERT_TRUE(WaitUntilShown(windows[0], kLaterSeed));
+    Close();
+    TVantorelForm& again = Start();
+    again.CMCaptureLastRectangle->Click();
+    ui::TBitmap live = ClipboardImage();
+    ASSERT_EQ(live.Width(), 201);
+    ASSERT_EQ(live.Height(), 150);
+    EXPECT_EQ(PatternMismatches(live, kLaterSeed, 50, 50), 0);
+    EXPECT_TRUE(testsupport::ShownMessages().empty());
+}
+
+TEST_F(RectangleCapture, WithoutALastRectangleTheCommandSaysSoAndLIsIgnored) {
+    TVantorelForm& f = Start();
+    // A rectangle kept for another layout of monitors is not this one's.
+    {
+        ui::TIniFile ini(IniPath());
+        ini.WriteString(capture::kLastRegionSection, L"0,0,640,480", L"10,10,100,100");
+        ini.UpdateFile();
+    }
+    f.CMCaptureLastRectangle->Click();
+    EXPECT_EQ(testsupport::ShownMessages().size(), 1u);
+    EXPECT_TRUE(ClipboardUntouched());
+    TimedSteps steps({[] { MoveMouseTo(700, 300); }, [] { PressKey('L'); }, [] { PressKey(VK_RETURN); },
+                      [] {}, [] {}, [] { PressKey(VK_ESCAPE); }, [] {}, CancelLeftoverSelection});
+    f.CMCaptureRectangleClick();
+    EXPECT_TRUE(ClipboardUntouched());
 }

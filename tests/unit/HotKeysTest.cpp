@@ -116,7 +116,7 @@ TEST(AltGrLayouts, DefaultKeysThatTypeACharacterAreHeldBackUntilConfirmed) {
         {"US", kUs, {}},
         {"Polish (programmers)",
          kPolishProgrammers,
-         {TCommand::ActiveWindow, TCommand::DelayRectangle, TCommand::DelaySelectWindow}},
+         {TCommand::ActiveWindow, TCommand::DelayRectangle, TCommand::DelaySelectWindow, TCommand::LastRectangle}},
         {"German", kGerman, {TCommand::Show}},
         {"Czech",
          kCzech,
@@ -144,7 +144,7 @@ TEST(AltGrLayouts, DefaultKeysThatTypeACharacterAreHeldBackUntilConfirmed) {
 TEST(AltGrLayouts, TheLayoutInUseHereTypesNothingWithCtrlAltAndALetter) {
     // The machines here have the US layout, where Ctrl+Alt is no AltGr; and plain letters type.
     const auto layout = hotkeys::LayoutInUse();
-    for (char key : std::string("ARWBSXGVQH")) {
+    for (char key : std::string("ARWBSXGVQHL")) {
         EXPECT_EQ(hotkeys::CharacterTyped({MOD_CONTROL | MOD_ALT, static_cast<WORD>(key)}, layout), 0) << key;
     }
     EXPECT_EQ(layout('A', 0), L'a');

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "capture/LastRegion.h"
 #include "capture/Loupe.h"
 #include "capture/SelectionKeys.h"
 #include "capture/WindowLayout.h"
@@ -78,7 +79,7 @@ TEST(ClickTarget, NoWindowsAndNoMonitorsGiveTheMonitorOrNothing) {
     EXPECT_EQ(capture::TWindowLayout().TargetAt({10, 10}, false), (RECT{}));
 }
 
-TEST(SelectionKeys, ArrowsMoveByOneOrTenInsideTheAreaAndEnterOrSpaceMark) {
+TEST(SelectionKeys, ArrowsMoveByOneOrTenInsideTheAreaEnterOrSpaceMarkLRecalls) {
     using capture::TSelectionKeyAction;
     constexpr RECT kArea{-1920, 0, 1920, 1080};
     struct Case {
@@ -100,6 +101,7 @@ TEST(SelectionKeys, ArrowsMoveByOneOrTenInsideTheAreaAndEnterOrSpaceMark) {
         {VK_DOWN, false, {1915, 1079}, TSelectionKeyAction::MoveCursor, {1915, 1079}},
         {VK_RETURN, false, {7, 8}, TSelectionKeyAction::MarkCorner, {7, 8}},
         {VK_SPACE, true, {7, 8}, TSelectionKeyAction::MarkCorner, {7, 8}},
+        {'L', false, {7, 8}, TSelectionKeyAction::RecallLastRegion, {7, 8}},
         {'A', false, {7, 8}, TSelectionKeyAction::None, {}},
         {VK_TAB, false, {7, 8}, TSelectionKeyAction::None, {}},
     };
@@ -150,4 +152,29 @@ TEST(Loupe, Texts) {
     EXPECT_EQ(capture::TLoupe::PositionText({-1920, 35}), L"-1920, 35");
     EXPECT_EQ(capture::TLoupe::SizeText({200, 1}), L"200 x 1");
     EXPECT_EQ(capture::TLoupe::ColourText(0xFF0A64FFu), L"#0A64FF");
+}
+
+TEST(LastRegion, IsKeptPerLayoutAndReadBackCutToTheMonitors) {
+    const std::vector<Monitor> desk{kSmall, kLarge};
+    EXPECT_EQ(capture::LayoutKey(desk), L"0,0,1000,800|1000,200,1600,700");
+    EXPECT_EQ(capture::LayoutKey({kLarge, kSmall}), capture::LayoutKey(desk));
+    ui::TIniText ini;
+    capture::WriteLastRegion(ini, desk, {900, 100, 1500, 750});
+    // Cut to the virtual screen; another layout has none.
+    EXPECT_EQ(capture::ReadLastRegion(ini, desk), (RECT{900, 100, 1500, 750}));
+    EXPECT_FALSE(capture::ReadLastRegion(ini, {kLarge}));
+    capture::WriteLastRegion(ini, {kLarge}, {-50, -50, 10, 10});
+    EXPECT_EQ(capture::ReadLastRegion(ini, {kLarge}), (RECT{0, 0, 10, 10}));
+    // Where no monitor shows any of it: nothing.
+    capture::WriteLastRegion(ini, desk, {1100, 0, 1200, 150});
+    EXPECT_FALSE(capture::ReadLastRegion(ini, desk));
+}
+
+TEST(LastRegion, DamagedValuesReadAsNone) {
+    for (const wchar_t* text : {L"", L"1,2,3", L"1,2,3,4,5", L"a,b,c,d", L"1,2,3,4x", L"5,5,1,1", L"5,5,5,9",
+                                L"1,2,3,99999999999999999999"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+        EXPECT_FALSE(capture::ParseRegion(text));
+    }
+    EXPECT_EQ(capture::ParseRegion(L"-10,-20,30,40"), (RECT{-10, -20, 30, 40}));
 }
