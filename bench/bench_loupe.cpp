@@ -2,7 +2,8 @@
 // handed to it as the mouse does (a pixel at a time and in jumps across the screen), each
 // timed from the move to the end of the repaint it causes: the loupe, and the outline of what
 // a click would take or, during a drag, the band. Also the form's start (frozen screen and
-// window layout) for comparison with bench_overlay's figure. A screen of 3840 x 2160:
+// window layout) for comparison with bench_overlay's figure, and the window layout's reading
+// alone, the one step the start gained. A screen of 3840 x 2160:
 //   VANTOREL_SCREEN=3840x2160 scripts/bench.sh (any size Xvfb takes)
 //   bench_loupe [moves]
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "app/VantorelMainForm.h"
 #include "bench/Setup.h"
+#include "bench/Timing.h"
 #include "capture/VantorelCaptureForm.h"
 
 namespace {
@@ -70,6 +72,10 @@ int main(int argc, char** argv) {
     const double started = Milliseconds(start, Clock::now());
     std::printf("virtual screen %ldx%ld: form with frozen screen and window layout up and painted in %.1f ms\n",
                 area.right - area.left, area.bottom - area.top, started);
+    const std::vector<capture::Monitor> monitors = capture::Monitors();
+    const double layout =
+        bench::MedianMilliseconds(21, [&] { capture::TWindowLayout::OfScreen(capture.Handle(), monitors); });
+    std::printf("reading the window layout: %.2f ms\n", layout);
     TimeMoves(capture, 100, area);  // warm-up
     Report("move, outline and loupe:", TimeMoves(capture, moves, area));
     capture.Image1MouseDown(0, 0, 10, 10);
