@@ -71,6 +71,13 @@ void TVantorelForm::AddTrayIcon() {
     ::Shell_NotifyIconW(NIM_ADD, &data);
 }
 
+void TVantorelForm::SetTrayTip(const std::wstring& tip) {
+    NOTIFYICONDATAW data = TrayIconData(Handle());
+    data.uFlags = NIF_TIP;
+    lstrcpynW(data.szTip, tip.c_str(), ARRAYSIZE(data.szTip));
+    ::Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
 void TVantorelForm::RemoveTrayIcon() {
     NOTIFYICONDATAW data = TrayIconData(Handle());
     ::Shell_NotifyIconW(NIM_DELETE, &data);

@@ -44,6 +44,7 @@ void TVantorelForm::BuildMenus() {
     CMOptionToolBar = CMOption->Add(L"ﾂｰﾙﾊﾞｰ表示(&B)", {}, [this] { CMOptionToolBarClick(); });
     CMOptionToolBar->SetChecked(true);
     CMOptionWindowName = CMOption->Add(L"ｳｨﾝﾄﾞｳ名優先(&W)", CtrlAlt('N'), [this] { CMOptionWindowNameClick(); });
+    CMOptionSelectFirst = CMOption->Add(L"範囲を先に選ぶ", {}, [this] { CMOptionSelectFirstClick(); });
 
     CMWindow = main.Add(L"ｳｨﾝﾄﾞｳ(&W)");
     CMWindowHide = CMWindow->Add(L"非表示(&H)", CtrlAlt('H'), [this] { CMWindowHideClick(); });

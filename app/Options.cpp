@@ -15,6 +15,8 @@ void TVantorelForm::CMOptionWindowNameClick() {
     TaskMenuWindowName->SetChecked(CMOptionWindowName->Checked());
 }
 
+void TVantorelForm::CMOptionSelectFirstClick() { CMOptionSelectFirst->SetChecked(!CMOptionSelectFirst->Checked()); }
+
 void TVantorelForm::CMFileStartWithWindowsClick() {
     std::wstring exeName = ui::Application().ExeName();
     bool registered = startup::IsRegistered(exeName);

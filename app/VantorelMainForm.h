@@ -52,7 +52,7 @@ public:
     ui::TMenuItem *CMCapture, *CMCaptureActiveWindow, *CMCaptureSelectWindow, *CMCaptureRectangle;
     ui::TMenuItem* CMCaptureLastRectangle;
     ui::TMenuItem *CMCaptureDelayActiveWindow, *CMCaptureDelaySelectWindow, *CMCaptureDelayRectangle;
-    ui::TMenuItem *CMOption, *CMOptionToolBar, *CMOptionWindowName;
+    ui::TMenuItem *CMOption, *CMOptionToolBar, *CMOptionWindowName, *CMOptionSelectFirst;
     ui::TMenuItem *CMWindow, *CMWindowHide;
     ui::TMenuItem *CMHelp, *CMHelpIndex, *CMHelpAbout;
     ui::TMenuItem *TaskMenuStart, *TaskMenuViewer, *TaskMenuWindowHide, *TaskMenuSep1, *TaskMenuWindowName;
@@ -205,6 +205,7 @@ public:
     // Options, status bar, help and about box (app/Options.cpp).
     void CMOptionToolBarClick();
     void CMOptionWindowNameClick();
+    void CMOptionSelectFirstClick();
     // Adds or removes the Run entry; the check mark always shows the registry's entry.
     void CMFileStartWithWindowsClick();
     void WMInitMenuPopup(ui::TMessage& msg);
@@ -318,6 +319,16 @@ private:
     void ApplyWindowCaptureHideRule();
     void ShowOrHide(bool hide);
     int CaptureDelay() const;
+    // The rectangle selection on the frozen screen: the chosen part copied to the clipboard,
+    // or only chosen (to be taken from the live screen later). Returns the rectangle taken or
+    // chosen, in screen pixels; nothing after Esc.
+    enum class TSelectionUse { CopyFrozen, ChooseOnly };
+    std::optional<RECT> RunRectangleSelection(TSelectionUse use);
+    // The delayed rectangle capture with "範囲を先に選ぶ": select, wait, take the live screen.
+    void SelectThenCaptureAfterDelay();
+    // Waits ms, counting down in the status bar and the tray icon's tip.
+    void CountDown(int ms);
+    void SetTrayTip(const std::wstring& tip);
     void EndWindowPick();
     // Parking and the window's place on the monitors (capture/MainWindowPlace.cpp).
     void ParkOffScreen();

@@ -22,6 +22,12 @@ constexpr DWORD kRepaintWaitMs = 300;
 void TVantorelForm::CMCaptureRectangleClick() {
     // A hotkey that arrives while a selection is on the screen does not start a second one.
     if (FCaptureForm) return;
+    RunRectangleSelection(TSelectionUse::CopyFrozen);
+    // Only the check box counts here, after a capture and after Esc alike.
+    ShowOrHide(CheckBoxHideWindow.Checked());
+}
+
+std::optional<RECT> TVantorelForm::RunRectangleSelection(TSelectionUse use) {
     Hide();
     const ULONGLONG hidden = ::GetTickCount64();
     try {
@@ -37,13 +43,13 @@ void TVantorelForm::CMCaptureRectangleClick() {
     }
     const std::vector<capture::Monitor> monitors = capture::Monitors();
     FCaptureForm->SetLastRegion(LastRegion(monitors));
+    FCaptureForm->SetChooseOnly(use == TSelectionUse::ChooseOnly);
     FCaptureForm->FollowCursor();
     FCaptureForm->ShowModal();
     const std::optional<RECT> taken = FCaptureForm->Taken();
     FCaptureForm.reset();
     if (taken) RememberLastRegion(monitors, *taken);
-    // Only the check box counts here, after a capture and after Esc alike.
-    ShowOrHide(CheckBoxHideWindow.Checked());
+    return taken;
 }
 
 void TVantorelForm::CMCaptureLastRectangleClick() {

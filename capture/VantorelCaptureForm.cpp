@@ -295,7 +295,7 @@ void TVantorelCapture::EndSelection(int x, int y, bool wholeWindow) {
     FSelecting = false;
     SetModalResult(ui::mrOk);
     if (!capture::IsEmptyRect(selection)) FTaken = Offset(selection, FArea.left, FArea.top);
-    CopySelectionToClipboard(selection);
+    if (!FChooseOnly) CopySelectionToClipboard(selection);
 }
 
 RECT TVantorelCapture::ClickTarget(int x, int y, bool wholeWindow) const {

@@ -63,7 +63,10 @@ public:
     RECT ClickTarget(int x, int y, bool wholeWindow) const;
     // The rectangle L brings back, in screen pixels.
     void SetLastRegion(std::optional<RECT> region) { FLastRegion = region; }
-    // What was put on the clipboard, in screen pixels; nothing after Esc or an empty selection.
+    // The selection only chooses the rectangle; nothing goes to the clipboard.
+    void SetChooseOnly(bool chooseOnly) { FChooseOnly = chooseOnly; }
+    // What was put on the clipboard (or chosen), in screen pixels; nothing after Esc or an
+    // empty selection.
     const std::optional<RECT>& Taken() const { return FTaken; }
     // Outlines what a click at the cursor would take and shows the loupe there (the window
     // pick's cover shows neither).
@@ -97,6 +100,7 @@ private:
     // Where a key moved the cursor, until the system reports that move.
     std::optional<POINT> FMoveEcho;
     std::optional<RECT> FTaken;
+    bool FChooseOnly = false;
 };
 
 // Left/Top the smaller, Right/Bottom the larger coordinate of two corners.

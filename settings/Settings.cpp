@@ -44,6 +44,7 @@ void TVantorelForm::LoadSettings() {
     bool windowName = ini.ReadBool(kBitmap, L"WindowNameEnable", false);
     CMOptionWindowName->SetChecked(windowName);
     TaskMenuWindowName->SetChecked(windowName);
+    CMOptionSelectFirst->SetChecked(ini.ReadBool(kBitmap, L"SelectFirst", false));
     LoadTextHistory();
 }
 
@@ -64,6 +65,7 @@ void TVantorelForm::SaveSettings() {
     ini.WriteInteger(kBitmap, L"DelayTime", CSpinEditDelay.Value());
     ini.WriteInteger(kBitmap, L"Hide", CheckBoxHideWindow.State());
     ini.WriteBool(kBitmap, L"WindowNameEnable", CMOptionWindowName->Checked());
+    ini.WriteBool(kBitmap, L"SelectFirst", CMOptionSelectFirst->Checked());
     ini.UpdateFile();
     if (CheckTextClip.Checked()) SaveTextHistory();
 }

@@ -292,8 +292,9 @@ TEST_F(Commands, EveryMenuAndTrayItemRunsAHandler) {
     };
     collect(f.MainMenu1.Handle());
     size_t mainCount = commands.size();
-    // With "Windows 起動時に実行(&W)", "ホットキーの設定(&K)..." and "前回の矩形領域(&L)".
-    EXPECT_EQ(mainCount, 18u);
+    // With "Windows 起動時に実行(&W)", "ホットキーの設定(&K)...", "前回の矩形領域(&L)" and
+    // "範囲を先に選ぶ".
+    EXPECT_EQ(mainCount, 19u);
     for (UINT id : commands) {
         ui::TMenuItem* item = f.MainMenu1.FindCommand(id);
         ASSERT_NE(item, nullptr);

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "capture/LastRegion.h"
@@ -395,4 +397,43 @@ TEST_F(RectangleCapture, WithoutALastRectangleTheCommandSaysSoAndLIsIgnored) {
                       [] {}, [] {}, [] { PressKey(VK_ESCAPE); }, [] {}, CancelLeftoverSelection});
     f.CMCaptureRectangleClick();
     EXPECT_TRUE(ClipboardUntouched());
+}
+
+// With "範囲を先に選ぶ" the delayed rectangle capture selects first, then waits the delay and
+// takes the live screen there: what opens after the selection (a menu) is in the picture.
+TEST_F(RectangleCapture, SelectFirstWaitsAfterTheSelectionAndTakesTheLiveScreen) {
+    TVantorelForm& f = Start();
+    f.CMOptionSelectFirst->Click();
+    f.CSpinEditDelay.SetValue(1000);
+    PatternWindows windows({{kPatternRect, kSeed, L"Pattern"}});
+    // Once the selection is gone, the window shows something new, as a menu opening would.
+    std::atomic<bool> overlaySeen{false};
+    std::chrono::steady_clock::time_point overlayGone{};
+    std::thread opener([&] {
+        for (int i = 0; i < 1000; ++i) {
+            const bool shown = ::FindWindowW(L"TVantorelCapture", nullptr) != nullptr;
+            if (shown) overlaySeen = true;
+            if (overlaySeen && !shown) {
+                overlayGone = std::chrono::steady_clock::now();
+                windows.Repaint(0, kLaterSeed);
+                return;
+            }
+            ::Sleep(5);
+        }
+    });
+    {
+        TimedSteps steps(RectangleDrag({250, 750}, {450, 900}, {}, ReleaseButton()));
+        f.CMCaptureDelayRectangleClick();
+    }
+    const auto done = std::chrono::steady_clock::now();
+    opener.join();
+    ASSERT_TRUE(overlaySeen);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(done - overlayGone).count(), 1000);
+    ui::TBitmap image = ClipboardImage();
+    ASSERT_EQ(image.Width(), 200);
+    ASSERT_EQ(image.Height(), 150);
+    EXPECT_EQ(PatternMismatches(image, kLaterSeed, 50, 50), 0);
+    // The option is kept.
+    Close();
+    EXPECT_TRUE(Start().CMOptionSelectFirst->Checked());
 }
