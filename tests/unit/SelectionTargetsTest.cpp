@@ -3,20 +3,16 @@
 // the upper one holding a button with a child of its own.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include "capture/LastRegion.h"
 #include "capture/Loupe.h"
 #include "capture/SelectionKeys.h"
 #include "capture/WindowLayout.h"
+#include "support/RectTesting.h"
 
 using capture::Monitor;
 using capture::TWindowNode;
 
-static bool operator==(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
-static std::ostream& operator<<(std::ostream& out, const RECT& r) {
-    return out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 

@@ -2,19 +2,15 @@
 // monitors left of and above the primary one (negative coordinates) and of other sizes.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include "capture/ScreenGrab.h"
 #include "capture/VirtualScreen.h"
+#include "support/RectTesting.h"
 #include "ui/Bitmap.h"
 #include "ui/Exception.h"
 
 using capture::Monitor;
 
-static bool operator==(const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; }
-static std::ostream& operator<<(std::ostream& out, const RECT& r) {
-    return out << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
-}
 
 namespace {
 
